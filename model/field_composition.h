@@ -1,0 +1,41 @@
+// Picking tiles, laying them in the field, clearing it and sizing it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+enum class ToggleResult { Placed, Cleared };
+
+/// What the window shows after a sizing.
+struct SizingResult {
+    std::string maximumText;  // e.g. "868x651"
+    std::string fieldText;    // e.g. "480x288"
+    int32_t markupWidth = 0;  // the markup picture's size; may be negative
+    int32_t markupHeight = 0;
+};
+
+/// selectedTile := paletteMap[column][row]; returns it.
+int32_t pickTile(LevelModel& model, int32_t column, int32_t row);
+
+/// Empties a filled cell (Cleared) or lays selectedTile into an empty one (Placed).
+ToggleResult toggleFieldCell(LevelModel& model, int32_t column, int32_t row);
+
+/// Empties every cell of the field; cells outside it keep their slots.
+void clearField(LevelModel& model);
+
+/// Sizes the field from a requested size in pixels, within what a grid of
+/// gridWidth x gridHeight pixels can show and at most TableSize cells a side.
+/// Results are stored step by step; a tile size of zero raises the division
+/// error and leaves the field, its texts and the picture size as they were.
+SizingResult sizeField(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight,
+                       int32_t tileColumns, int32_t tileRows, int32_t gridWidth,
+                       int32_t gridHeight, int32_t requestedWidth, int32_t requestedHeight);
+
+/// "WxH" in plain decimal, e.g. "868x651".
+std::string sizeText(double width, double height);
+
+} // namespace kestrom

@@ -1,0 +1,38 @@
+// The markup layers' editing rules: obstacles, guard posts, entrance and exit zone.
+#pragma once
+
+#include <cstdint>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+/// The markup tool in force; the window holds it as its grouped tool buttons.
+enum MarkupTool { toolNone, toolObstacle, toolGuardPost, toolGuardSetup, toolEntrance, toolExitZone };
+
+/// Highest slot of the obstacle and guard-post tables.
+constexpr int32_t MaxMarks = TableSize - 1;
+
+/// What an add returns when its table is full: nothing was added.
+constexpr int32_t NotAdded = 0;
+
+void beginDrag(LevelModel& model, int32_t x, int32_t y);
+
+/// Adds the obstacle from dragStart to (x, y); returns its number, or NotAdded
+/// when all MaxMarks slots are in use.
+int32_t addObstacle(LevelModel& model, int32_t x, int32_t y);
+void deleteLastObstacle(LevelModel& model);
+
+/// Adds the guard post (x, y); returns its number, or NotAdded when full.
+int32_t addGuardPost(LevelModel& model, int32_t x, int32_t y);
+void deleteLastGuardPost(LevelModel& model);
+
+void setEntrance(LevelModel& model, int32_t x, int32_t y);
+void setExitZone(LevelModel& model, int32_t x, int32_t y);
+
+/// A press or a release on the markup picture under the given tool. Returns the
+/// number of the mark it added, or NotAdded.
+int32_t markupPress(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
+int32_t markupRelease(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
+
+} // namespace kestrom

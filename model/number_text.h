@@ -1,0 +1,26 @@
+// Whole numbers as the editor shows and writes them, and the two float-to-integer conversions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrom {
+
+/// Plain decimal, a minus sign when negative, no grouping: "-32", "0", "868".
+std::string numberText(int64_t value);
+
+/// The text of a whole floating-point number; -0 is "0".
+std::string numberText(double wholeValue);
+
+/// Nearest integer, a tie going to the even neighbour (52.5 -> 52, 53.5 -> 54),
+/// saturated to the 32-bit range (NaN gives 0).
+int32_t roundToInt32(double value);
+
+/// Cut toward zero, saturated to the 32-bit range (NaN gives 0).
+int32_t truncToInt32(double value);
+
+/// a / b in floating point, raising EZeroDivide (or EInvalidOp for 0 / 0)
+/// where the division has no finite result.
+double checkedDivide(double a, double b);
+
+} // namespace kestrom

@@ -1,0 +1,25 @@
+// Cutting the tileset into equal tiles and laying the palette out.
+#pragma once
+
+#include <cstdint>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+/// Tile columns and rows accepted by the split.
+constexpr int32_t MaxTileColumns = 20;
+constexpr int32_t MaxTileRows = 20;
+
+/// Sets tileCount, the tile size (rounded, ties to even) and slots 1..tileCount
+/// of tileRects, clears palette entries an earlier, larger split left, then lays
+/// the palette out. Raises EOutOfBounds for counts outside 1..20 or a palette
+/// row count outside 1..TableSize, before changing anything.
+void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight,
+                  int32_t tileColumns, int32_t tileRows, int32_t paletteRows);
+
+/// Writes palette positions 0..tileCount-1: position p, in column p / paletteRows
+/// and row p % paletteRows, selects slot p + 1.
+void layOutPalette(LevelModel& model, int32_t paletteRows);
+
+} // namespace kestrom

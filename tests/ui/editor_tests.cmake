@@ -1,0 +1,1 @@
+# editor tests: filled in as the library is written.

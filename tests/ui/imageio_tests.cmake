@@ -1,0 +1,1 @@
+# imageio tests: filled in as the library is written.

@@ -1,0 +1,1 @@
+# widgets tests: filled in as the library is written.

@@ -1,0 +1,1 @@
+# editor: filled in as the library is written.

@@ -1,0 +1,1 @@
+# imageio: filled in as the library is written.

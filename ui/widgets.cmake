@@ -1,0 +1,1 @@
+# widgets: filled in as the library is written.
