@@ -1,0 +1,77 @@
+// The markup layers' editing rules.
+#include "model/markup.h"
+
+namespace kestrom {
+
+void beginDrag(LevelModel& model, int32_t x, int32_t y) { model.dragStart = TPoint{x, y}; }
+
+int32_t addObstacle(LevelModel& model, int32_t x, int32_t y)
+{
+    if (model.obstacleCount >= MaxMarks)
+        return NotAdded;
+    ++model.obstacleCount;
+    model.obstacles[model.obstacleCount] = TRect{model.dragStart.X, model.dragStart.Y, x, y};
+    return model.obstacleCount;
+}
+
+void deleteLastObstacle(LevelModel& model)
+{
+    if (model.obstacleCount > 0)
+        --model.obstacleCount;
+}
+
+int32_t addGuardPost(LevelModel& model, int32_t x, int32_t y)
+{
+    if (model.guardCount >= MaxMarks)
+        return NotAdded;
+    ++model.guardCount;
+    model.guardPosts[model.guardCount] = TRect{x, y, 0, 0};
+    return model.guardCount;
+}
+
+void deleteLastGuardPost(LevelModel& model)
+{
+    if (model.guardCount > 0)
+        --model.guardCount;
+}
+
+void setEntrance(LevelModel& model, int32_t x, int32_t y) { model.entrance = TRect{x, y, 0, 0}; }
+
+void setExitZone(LevelModel& model, int32_t x, int32_t y)
+{
+    model.exitZone = TRect{model.dragStart.X, model.dragStart.Y, x, y};
+}
+
+int32_t markupPress(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+{
+    switch (tool) {
+    case toolObstacle:
+    case toolExitZone:
+        beginDrag(model, x, y);
+        return NotAdded;
+    case toolGuardPost:
+        return addGuardPost(model, x, y);
+    case toolEntrance:
+        setEntrance(model, x, y);
+        return NotAdded;
+    case toolNone:
+    case toolGuardSetup:
+        return NotAdded;
+    }
+    return NotAdded;
+}
+
+int32_t markupRelease(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+{
+    switch (tool) {
+    case toolObstacle:
+        return addObstacle(model, x, y);
+    case toolExitZone:
+        setExitZone(model, x, y);
+        return NotAdded;
+    default:
+        return NotAdded;
+    }
+}
+
+} // namespace kestrom

@@ -1,0 +1,65 @@
+// Number text and the two float-to-integer conversions.
+#include "model/number_text.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/errors.h"
+
+namespace kestrom {
+
+namespace {
+constexpr double kMin32 = std::numeric_limits<int32_t>::min();
+constexpr double kMax32 = std::numeric_limits<int32_t>::max();
+
+int32_t saturate(double whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    if (whole <= kMin32)
+        return std::numeric_limits<int32_t>::min();
+    if (whole >= kMax32)
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(whole);
+}
+} // namespace
+
+std::string numberText(int64_t value) { return std::to_string(value); }
+
+std::string numberText(double wholeValue)
+{
+    if (std::isnan(wholeValue))
+        return "0";
+    const double t = std::trunc(wholeValue);
+    if (t <= static_cast<double>(std::numeric_limits<int64_t>::min()))
+        return numberText(std::numeric_limits<int64_t>::min());
+    if (t >= static_cast<double>(std::numeric_limits<int64_t>::max()))
+        return numberText(std::numeric_limits<int64_t>::max());
+    return numberText(static_cast<int64_t>(t));  // -0.0 becomes 0, without a sign
+}
+
+int32_t roundToInt32(double value)
+{
+    // std::nearbyint follows the current rounding mode, which is to-nearest-even
+    // unless someone changed it; compute the tie by hand so it never depends on that.
+    const double floor = std::floor(value);
+    const double diff = value - floor;
+    double result = floor;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0))
+        result = floor + 1.0;
+    return saturate(result);
+}
+
+int32_t truncToInt32(double value) { return saturate(std::trunc(value)); }
+
+double checkedDivide(double a, double b)
+{
+    if (b == 0.0) {
+        if (a == 0.0 || std::isnan(a))
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return a / b;
+}
+
+} // namespace kestrom

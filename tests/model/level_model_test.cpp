@@ -1,0 +1,103 @@
+// The model's fresh values, its limits and the number conversions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "tests/model/model_fixture.h"
+
+namespace kestrom {
+namespace {
+
+TEST(LevelModel, FreshModelHoldsTheStartValues)
+{
+    auto m = test::freshModel();
+    EXPECT_TRUE(m->tileset.isEmpty());
+    EXPECT_EQ(m->projectDir, "");
+    EXPECT_EQ(m->tileCount, 0);
+    EXPECT_EQ(m->tileWidth, 0);
+    EXPECT_EQ(m->tileHeight, 0);
+    EXPECT_EQ(m->fieldColumns, 1);
+    EXPECT_EQ(m->fieldRows, 1);
+    EXPECT_EQ(m->selectedTile, 0);
+    for (double f : {m->sizingTileWidth, m->sizingTileHeight, m->maxFieldWidth, m->maxFieldHeight,
+                     m->fieldWidth, m->fieldHeight})
+        EXPECT_EQ(f, 0.0);
+    for (int c = 0; c < TableSize; ++c) {
+        EXPECT_EQ(m->tileRects[c], TRect{});
+        EXPECT_EQ(m->obstacles[c], TRect{});
+        EXPECT_EQ(m->guardPosts[c], TRect{});
+        for (int r = 0; r < TableSize; ++r) {
+            ASSERT_EQ(m->paletteMap[c][r], 0);
+            ASSERT_EQ(m->fieldMap[c][r], 0);
+        }
+    }
+    EXPECT_EQ(m->obstacleCount, 0);
+    EXPECT_EQ(m->guardCount, 0);
+    EXPECT_EQ(m->entrance, TRect{});
+    EXPECT_EQ(m->exitZone, TRect{});
+    EXPECT_EQ(m->dragStart, TPoint{});
+    EXPECT_EQ(m->labelFontSize, 0);
+}
+
+TEST(LevelModel, FieldCountsStayWithinTheTable)
+{
+    struct Case { int64_t set; int32_t stored; };
+    const Case cases[] = {{0, 1},   {-1, 1},  {std::numeric_limits<int32_t>::min(), 1},
+                          {1, 1},   {7, 7},   {TableSize, TableSize},
+                          {TableSize + 1, TableSize}, {std::numeric_limits<int64_t>::max(), TableSize}};
+    auto m = test::freshModel();
+    for (const Case& c : cases) {
+        m->fieldColumns = c.set;
+        m->fieldRows = c.set;
+        EXPECT_EQ(m->fieldColumns, c.stored) << c.set;
+        EXPECT_EQ(m->fieldRows, c.stored) << c.set;
+    }
+}
+
+TEST(NumberText, PlainDecimalWithoutSignForZero)
+{
+    EXPECT_EQ(numberText(int64_t{-32}), "-32");
+    EXPECT_EQ(numberText(int64_t{868}), "868");
+    EXPECT_EQ(numberText(-0.0), "0");
+    EXPECT_EQ(numberText(-32.0), "-32");
+    EXPECT_EQ(numberText(2147483647.0), "2147483647");
+    EXPECT_EQ(numberText(-2147483648.0), "-2147483648");
+}
+
+TEST(NumberText, RoundingTiesGoToEvenAndEveryInputIsSafe)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double in; int32_t round; int32_t trunc; };
+    const Case cases[] = {
+        {52.5, 52, 52},    {53.5, 54, 53},   {0.5, 0, 0},      {1.5, 2, 1},
+        {-0.5, 0, 0},      {-1.5, -2, -1},   {-2.5, -2, -2},   {27.4, 27, 27},
+        {-2147483648.0, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+        {2147483647.0, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+        {1e300, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+        {-inf, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()},
+        {std::nan(""), 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundToInt32(c.in), c.round) << c.in;
+        EXPECT_EQ(truncToInt32(c.in), c.trunc) << c.in;
+    }
+}
+
+TEST(NumberText, DivisionByZeroRaisesTheFloatingPointErrors)
+{
+    EXPECT_DOUBLE_EQ(checkedDivide(7, 2), 3.5);
+    EXPECT_THROW(checkedDivide(914, 0), EZeroDivide);
+    EXPECT_THROW(checkedDivide(0, 0), EInvalidOp);
+    try {
+        checkedDivide(-1, 0);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Floating point division by zero");
+    }
+}
+
+} // namespace
+} // namespace kestrom
