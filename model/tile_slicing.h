@@ -23,3 +23,14 @@ void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight
 void layOutPalette(LevelModel& model, int32_t paletteRows);
 
 } // namespace kestrom
+
+namespace kestrom {
+
+/// The rectangle of a tile slot; the empty rectangle for a slot outside the table,
+/// so a stray slot number paints nothing instead of reading past tileRects.
+inline TRect tileRectOf(const LevelModel& model, int32_t slot)
+{
+    return inTable(slot) ? model.tileRects[slot] : TRect{};
+}
+
+} // namespace kestrom
