@@ -1,0 +1,17 @@
+// The obstacle class file: the Java class with the obstacles, the entrance and the movement test.
+#pragma once
+
+#include <string>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+/// Writes the obstacle class file (class "Ogetap0") at path: opens it (created
+/// or replaced), writes its seven lines and closes it, raising EInOutError at
+/// the first step that fails. The obstacle array keeps its customary 20 rows
+/// while they hold every obstacle and gets one row per obstacle beyond that,
+/// so the game never indexes past it.
+void writeObstacleClass(const LevelModel& model, const std::string& path);
+
+} // namespace kestrom

@@ -1,0 +1,295 @@
+// Failed file steps of the generation run: the error reported, what each file holds, a healthy run after.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "codegen/generation_run.h"
+#include "codegen/text_file.h"
+#include "model/errors.h"
+#include "tests/codegen/codegen_fixture.h"
+
+namespace kestrom::test {
+namespace {
+
+/// What the run in the child process may not do. Limits are set in a child so
+/// the test process keeps its own.
+enum class Restriction {
+    None,
+    NoPermissionOverride,  // drops root's right to write read-only files
+    FileSizeLimit,         // RLIMIT_FSIZE, SIGXFSZ ignored
+    NoFreeDescriptor,      // RLIMIT_NOFILE at the lowest free descriptor
+};
+
+/// What the child sends back about its run.
+struct ChildReport {
+    int outcome = -1;  // 0 succeeded, 1 EInOutError, 2 anything else
+    int code = 0;
+    char message[96] = {};
+    int descriptorsBefore = 0;
+    int descriptorsAfter = 0;
+};
+
+int openDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+void dropPermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        ::_exit(3);
+    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    if (::syscall(SYS_capset, &header, data) != 0)
+        ::_exit(3);
+}
+
+void runAndReport(const LevelModel& model, Restriction restriction, rlim_t limit, int reportFd)
+{
+    ChildReport report;
+    report.descriptorsBefore = openDescriptors();
+
+    rlimit saved{};
+    int resource = -1;
+    if (restriction == Restriction::NoPermissionOverride)
+        dropPermissionOverride();
+    if (restriction == Restriction::FileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        resource = RLIMIT_FSIZE;
+    }
+    if (restriction == Restriction::NoFreeDescriptor) {
+        // UBSan's type check needs a pipe the first time it meets a type; let it
+        // meet the error type while descriptors are still free.
+        try {
+            throw ioErrorFromSystem(EMFILE);
+        } catch (const EInOutError&) {
+        }
+        const int lowestFree = ::open("/dev/null", O_RDONLY);
+        ::close(lowestFree);
+        limit = static_cast<rlim_t>(lowestFree);
+        resource = RLIMIT_NOFILE;
+    }
+    if (resource >= 0) {
+        ::getrlimit(resource, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = limit;
+        if (::setrlimit(resource, &lowered) != 0)
+            ::_exit(4);
+    }
+
+    // The error is looked at once the limits are lifted, for the sanitizer's sake.
+    std::exception_ptr failure;
+    try {
+        generateLevelSources(model, "Etap0");
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (resource >= 0)
+        ::setrlimit(resource, &saved);
+
+    report.outcome = 0;
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const EInOutError& error) {
+            report.outcome = 1;
+            report.code = error.ErrorCode;
+            std::strncpy(report.message, error.what(), sizeof report.message - 1);
+        } catch (...) {
+            report.outcome = 2;
+        }
+    }
+    report.descriptorsAfter = openDescriptors();
+    if (::write(reportFd, &report, sizeof report) != static_cast<ssize_t>(sizeof report))
+        ::_exit(5);
+    ::_exit(0);
+}
+
+ChildReport runInChild(const LevelModel& model, Restriction restriction, rlim_t limit)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        runAndReport(model, restriction, limit, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    ChildReport report;
+    size_t got = 0;
+    while (got < sizeof report) {
+        const ssize_t n = ::read(pipeFds[0], reinterpret_cast<char*>(&report) + got, sizeof report - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(got, sizeof report);
+    return report;
+}
+
+/// A file as found: whether it is there, whether it is a folder, its bytes.
+struct FileState {
+    bool exists = false;
+    bool folder = false;
+    std::string bytes;
+    friend bool operator==(const FileState&, const FileState&) = default;
+};
+
+FileState stateOf(const fs::path& path)
+{
+    FileState state;
+    state.exists = fs::exists(fs::symlink_status(path));
+    state.folder = fs::is_directory(path);
+    if (state.exists && !state.folder)
+        state.bytes = readBytes(path);
+    return state;
+}
+
+/// What a file holds after the failed run.
+enum class After {
+    Untouched,  // what it held before
+    Complete,   // the healthy run's text
+    Cut,        // the first `limit` bytes of the healthy run's text
+    NotRead,    // a device, not a file
+};
+
+struct Paths {
+    fs::path src, level, obstacle;
+};
+
+struct FailureCase {
+    std::string name;
+    std::function<void(const Paths&, LevelModel&)> prepare;
+    std::function<void(const Paths&, LevelModel&)> heal;
+    Restriction restriction;
+    rlim_t limit;
+    int code;
+    std::string message;
+    After level;
+    After obstacle;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const auto nothing = [](const Paths&, LevelModel&) {};
+
+std::vector<FailureCase> failureCases()
+{
+    const std::string noSpace = "I/O error " + std::to_string(ENOSPC);
+    const std::string tooBig = "I/O error " + std::to_string(EFBIG);
+    return {
+        {"MissingSrcFolder", [](const Paths& p, LevelModel&) { fs::remove_all(p.src); },
+         [](const Paths& p, LevelModel&) { fs::create_directory(p.src); }, Restriction::None, 0,
+         3, "Invalid filename", After::Untouched, After::Untouched},
+        {"MissingProjectFolder", [](const Paths&, LevelModel& m) { m.projectDir += "gone/"; },
+         [](const Paths&, LevelModel& m) { m.projectDir.resize(m.projectDir.size() - 5); }, Restriction::None, 0,
+         3, "Invalid filename", After::Untouched, After::Untouched},
+        {"ReadOnlyLevelClassFile", [](const Paths& p, LevelModel&) { ::chmod(p.level.c_str(), 0444); },
+         [](const Paths& p, LevelModel&) { ::chmod(p.level.c_str(), 0644); }, Restriction::NoPermissionOverride, 0,
+         5, "File access denied", After::Untouched, After::Untouched},
+        {"ReadOnlyObstacleClassFile", [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0444); },
+         [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0644); }, Restriction::NoPermissionOverride,
+         0, 5, "File access denied", After::Complete, After::Untouched},
+        {"FolderInPlaceOfObstacleClassFile",
+         [](const Paths& p, LevelModel&) {
+             fs::remove(p.obstacle);
+             fs::create_directory(p.obstacle);
+         },
+         [](const Paths& p, LevelModel&) { fs::remove(p.obstacle); }, Restriction::None, 0,
+         5, "File access denied", After::Complete, After::Untouched},
+        {"TooManyOpenFiles", nothing, nothing, Restriction::NoFreeDescriptor, 0,
+         4, "Too many open files", After::Untouched, After::Untouched},
+        {"SizeLimitInLevelClassFile", nothing, nothing, Restriction::FileSizeLimit, 500,
+         EFBIG, tooBig, After::Cut, After::Untouched},
+        {"SizeLimitInObstacleClassFile", nothing, nothing, Restriction::FileSizeLimit, 1500,
+         EFBIG, tooBig, After::Complete, After::Cut},
+        {"FullDeviceForLevelClassFile",
+         [](const Paths& p, LevelModel&) {
+             fs::remove(p.level);
+             fs::create_symlink("/dev/full", p.level);
+         },
+         [](const Paths& p, LevelModel&) { fs::remove(p.level); }, Restriction::None, 0,
+         ENOSPC, noSpace, After::NotRead, After::Untouched},
+    };
+}
+
+class GenerationFailure : public ProjectFolder, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override
+    {
+        ProjectFolder::SetUp();
+        // Enough obstacles for an obstacle class file longer than the level class file.
+        std::vector<TRect> obstacles;
+        for (int i = 1; i <= 40; ++i)
+            obstacles.push_back({i, -i, 1000 + i, 2000 - i});
+        setObstacles(*model, obstacles);
+        writeBytes(levelFile(), "older level class\r\n");
+        writeBytes(obstacleFile(), "older obstacle class\r\n");
+    }
+};
+
+TEST_P(GenerationFailure, ReportsStopsReleasesAndLetsTheNextRunSucceed)
+{
+    const FailureCase& failure = GetParam();
+    const Paths paths{src(), levelFile(), obstacleFile()};
+    failure.prepare(paths, *model);
+    const FileState levelBefore = failure.level == After::NotRead ? FileState{} : stateOf(levelFile());
+    const FileState obstacleBefore = stateOf(obstacleFile());
+    const bool srcBefore = fs::exists(src());
+
+    const ChildReport report = runInChild(*model, failure.restriction, failure.limit);
+    ASSERT_EQ(report.outcome, 1) << "the run did not fail with a file error";
+    EXPECT_EQ(report.code, failure.code);
+    EXPECT_EQ(std::string(report.message), failure.message);
+    EXPECT_EQ(report.descriptorsAfter, report.descriptorsBefore) << "a failed file stayed open";
+    EXPECT_EQ(fs::exists(src()), srcBefore) << "the run must not create folders";
+
+    const FileState levelAfter = failure.level == After::NotRead ? FileState{} : stateOf(levelFile());
+    const FileState obstacleAfter = stateOf(obstacleFile());
+
+    failure.heal(paths, *model);
+    ASSERT_NO_THROW(generateLevelSources(*model, "Etap0"));
+    const std::string level = readBytes(levelFile());
+    const std::string obstacle = readBytes(obstacleFile());
+    ASSERT_EQ(level.size(), 1270u);
+    ASSERT_GT(obstacle.size(), failure.limit);
+    ASSERT_GT(obstacle.size(), level.size());
+
+    const auto check = [&](After after, const FileState& before, const FileState& found,
+                           const std::string& healthy, const char* which) {
+        switch (after) {
+        case After::Untouched: EXPECT_EQ(found, before) << which << " changed"; break;
+        case After::Complete: EXPECT_EQ(found.bytes, healthy) << which << " incomplete"; break;
+        case After::Cut: EXPECT_EQ(found.bytes, healthy.substr(0, failure.limit)) << which; break;
+        case After::NotRead: break;
+        }
+    };
+    check(failure.level, levelBefore, levelAfter, level, "level class file");
+    check(failure.obstacle, obstacleBefore, obstacleAfter, obstacle, "obstacle class file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GenerationFailure, ::testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace kestrom::test

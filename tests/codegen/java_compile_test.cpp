@@ -1,0 +1,113 @@
+// The generated sources compile with javac against a stand-in game API and build the level when run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+
+#include "codegen/generation_run.h"
+#include "tests/codegen/codegen_fixture.h"
+
+namespace kestrom::test {
+namespace {
+
+const fs::path stubs = KESTROM_JAVA_STUBS_DIR;
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+/// Runs a shell command, its output going to outputFile; returns its exit status.
+int run(const std::string& command, const fs::path& outputFile)
+{
+    const int status = std::system((command + " >" + quoted(outputFile) + " 2>&1").c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// A level to generate and what the generated classes report when run.
+struct JavaCase {
+    std::string name;
+    std::function<void(LevelModel&)> lay;
+    std::string report;
+};
+
+void PrintTo(const JavaCase& c, std::ostream* os) { *os << c.name; }
+
+class GeneratedJava : public ProjectFolder, public ::testing::WithParamInterface<JavaCase> {};
+
+TEST_P(GeneratedJava, CompilesAndBuildsTheLevel)
+{
+    const JavaCase& level = GetParam();
+    auto fresh = freshModel();
+    fresh->projectDir = model->projectDir;
+    level.lay(*fresh);
+    generateLevelSources(*fresh, "Etap0");
+
+    std::string sources;
+    for (const auto& entry : fs::recursive_directory_iterator(stubs)) {
+        if (entry.path().extension() == ".java")
+            sources += " " + quoted(entry.path());
+    }
+    sources += " " + quoted(levelFile()) + " " + quoted(obstacleFile());
+    const fs::path classes = root / "classes";
+    fs::create_directory(classes);
+
+    const fs::path javacOutput = root / "javac.txt";
+    ASSERT_EQ(run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources, javacOutput), 0)
+        << "javac (" << KESTROM_JAVAC << ") failed:\n" << readBytes(javacOutput);
+
+    const fs::path javaOutput = root / "java.txt";
+    ASSERT_EQ(run(std::string(KESTROM_JAVA) + " -cp " + quoted(classes) + " GeneratedCheck", javaOutput), 0)
+        << readBytes(javaOutput);
+    EXPECT_EQ(readBytes(javaOutput), level.report);
+}
+
+std::vector<JavaCase> javaCases()
+{
+    std::string manyObstacles = "obstacles 25 in 26 rows, entrance 5,-6\n";
+    for (int i = 1; i <= 25; ++i) {
+        manyObstacles += std::to_string(i) + ": " + std::to_string(i * 40) + ",0," +
+                         std::to_string(i * 40 + 20) + ",100\n";
+    }
+    manyObstacles += "inside last: free false\n";
+
+    return {
+        {"WorkedExample",
+         [](LevelModel& m) {
+             layField(m, {{1, 2, 3}, {0, 4, 4}});
+             m.tileWidth = 24;
+             m.tileHeight = 16;
+             setObstacles(m, {{10, 20, 50, 60}, {100, 0, 130, 40}});
+             m.entrance = {200, 150, 0, 0};
+         },
+         "layer 3x2 tile 24x16 at 100,130 image /Etap0.png\n"
+         "cells 1,2,3;0,4,4\n"
+         "obstacles 2 in 20 rows, entrance 200,150\n"
+         "1: 10,20,50,60\n"
+         "2: 100,0,130,40\n"
+         "inside last: free false\n"},
+        {"NeverSizedWithManyObstacles",
+         [](LevelModel& m) {
+             std::vector<TRect> obstacles;
+             for (int i = 1; i <= 25; ++i)
+                 obstacles.push_back({i * 40, 0, i * 40 + 20, 100});
+             setObstacles(m, obstacles);
+             m.entrance = {5, -6, 0, 0};
+         },
+         "layer 1x1 tile 0x0 at 100,130 image /Etap0.png\n"
+         "cells 0\n" + manyObstacles},
+        {"TallFieldWithLargeSlots",
+         [](LevelModel& m) {
+             layField(m, {{400, 0}, {7, 123}, {0, 0}, {1, 2}});
+             m.tileWidth = 8;
+             m.tileHeight = 9;
+         },
+         "layer 2x4 tile 8x9 at 100,130 image /Etap0.png\n"
+         "cells 400,0;7,123;0,0;1,2\n"
+         "obstacles 0 in 20 rows, entrance 0,0\n"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedJava, ::testing::ValuesIn(javaCases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace kestrom::test
