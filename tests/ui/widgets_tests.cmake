@@ -1,1 +1,1 @@
-# widgets tests: filled in as the library is written.
+# Tests of the widget and canvas layer.

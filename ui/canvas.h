@@ -1,0 +1,71 @@
+// Drawing operations on a picture, with the pixel rules the views rely on.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+enum BrushStyle {
+    bsSolid,      // fills every pixel
+    bsBDiagonal,  // 45-degree lines rising to the right: pixels with (x + y) % 8 == 7
+};
+
+inline QColor RGB(int r, int g, int b) { return QColor(r, g, b); }
+
+/// Draws on a QImage the way the editor's views expect: rectangles and ellipses
+/// with exclusive right and bottom edges, a hatch that leaves the pixels between
+/// its lines alone, stretching copies without smoothing, and text at a top-left
+/// corner. Everything is clipped to the picture; no coordinate can overflow.
+class Canvas {
+public:
+    explicit Canvas(QImage* picture = nullptr) : picture_(picture) {}
+
+    void setPicture(QImage* picture) { picture_ = picture; }
+    QImage* picture() const { return picture_; }
+
+    /// Called after each drawing operation, so a widget can show the change at once.
+    std::function<void()> onChanged;
+
+    struct {
+        QColor Color = Qt::white;
+        BrushStyle Style = bsSolid;
+    } Brush;
+    struct {
+        QColor Color = Qt::black;
+    } Pen;
+    struct {
+        int Size = 8;  // points, at 96 dots per inch
+    } Font;
+
+    /// Copies sourceRect of source onto dest, stretched or shrunk to fit (nearest
+    /// pixel). An empty source or destination paints nothing; source pixels outside
+    /// the source picture leave their destination pixels as they are.
+    void CopyRect(const TRect& dest, const Canvas& source, const TRect& sourceRect);
+
+    /// Outlines with the pen and fills with the brush the rectangle spanned by the
+    /// two corners, in either order; columns left..right-1 and rows top..bottom-1.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+
+    /// The ellipse fitting the box spanned by the two corners, outlined and filled.
+    /// A 4 x 4 box gives a ring of the two middle pixels of each side.
+    void Ellipse(int x1, int y1, int x2, int y2);
+
+    /// Text with its top-left corner at (x, y) in black, Font.Size points, without
+    /// smoothing. A solid brush paints a box behind it; a hatched one does not.
+    void TextOut(int x, int y, const QString& text);
+
+private:
+    bool usable() const { return picture_ && !picture_->isNull(); }
+    void fillPixel(int x, int y);
+    void changed();
+
+    QImage* picture_;
+};
+
+} // namespace kestrom
