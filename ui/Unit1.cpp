@@ -1,0 +1,487 @@
+// The main window: building its pages, laying it out and the event handlers.
+#include "ui/Unit1.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "codegen/generation_run.h"
+#include "model/errors.h"
+#include "model/field_composition.h"
+#include "model/number_text.h"
+#include "model/tile_slicing.h"
+#include "ui/bit_btn.h"
+#include "ui/canvas.h"
+#include "ui/draw_grid.h"
+#include "ui/error_report.h"
+#include "ui/image.h"
+#include "ui/number_box.h"
+#include "ui/page_control.h"
+#include "ui/speed_button.h"
+#include "ui/tileset_import.h"
+
+namespace kestrom {
+
+namespace {
+
+constexpr int PaletteRows = 15;
+constexpr int PaletteColumns = 5;
+constexpr int PaletteCell = 15;
+constexpr int MarkupMarkRadius = 2;
+constexpr int MarkupLabelOffset = 4;
+// The background rectangle reaches at least this far, however small the picture.
+constexpr int MarkupBackgroundSpan = 1500;
+
+template <class W>
+W* place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// Labels size themselves to their text, so only their corner is given.
+QLabel* label(QWidget* parent, const char* name, int left, int top, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(left, top);
+    l->adjustSize();
+    return l;
+}
+
+void setCaption(QLabel* l, const std::string& text)
+{
+    l->setText(QString::fromStdString(text));
+    l->adjustSize();
+}
+
+DrawGrid* paletteGrid(QWidget* parent, const char* name)
+{
+    auto* grid = place(new DrawGrid(parent), name, 8, 16, 89, 249);
+    grid->setColCount(PaletteColumns);
+    grid->setRowCount(PaletteRows);
+    grid->setDefaultColWidth(PaletteCell);
+    grid->setDefaultRowHeight(PaletteCell);
+    return grid;
+}
+
+SpeedButton* toolButton(QWidget* parent, const char* name, int groupIndex, int left, int top,
+                        int width, const QString& caption, bool enabled = true)
+{
+    auto* b = place(new SpeedButton(groupIndex, parent), name, left, top, width, 17);
+    b->setText(caption);
+    b->setEnabled(enabled);
+    return b;
+}
+
+BitBtn* button(QWidget* parent, const char* name, int left, int top, int width, int height,
+               const QString& caption, bool enabled = true)
+{
+    auto* b = place(new BitBtn(parent), name, left, top, width, height);
+    b->setText(caption);
+    b->setEnabled(enabled);
+    return b;
+}
+
+NumberBox* numberBox(QWidget* parent, const char* name, int left, int top, int min, int max, int value)
+{
+    auto* box = place(new NumberBox(parent), name, left, top, 57, 22);
+    box->setRange(min, max);
+    box->setValue(value);
+    return box;
+}
+
+TRect cellOfPicture(int64_t column, int64_t row, int64_t tileWidth, int64_t tileHeight)
+{
+    return TRect{truncToInt32(static_cast<double>(column * tileWidth)),
+                 truncToInt32(static_cast<double>(row * tileHeight)),
+                 truncToInt32(static_cast<double>((column + 1) * tileWidth)),
+                 truncToInt32(static_cast<double>((row + 1) * tileHeight))};
+}
+
+QString number(int64_t n) { return QString::number(n); }
+
+} // namespace
+
+TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrom - Редактор карт"));
+    setFont(QFont(QStringLiteral("Sans Serif"), 8));
+    setGeometry(0, 0, 799, 567);
+
+    // Created before the page control, which then lies over them.
+    SpeedButton19 = toolButton(this, "SpeedButton19", 5, 8, 16, 25, QStringLiteral("вх"));
+    SpeedButton20 = toolButton(this, "SpeedButton20", 5, 32, 16, 25, QStringLiteral("вых"));
+
+    PageControl1 = place(new PageControl(this), "PageControl1", 0, 16, 785, 521);
+    StatusBar1 = place(new QStatusBar(this), "StatusBar1", 0, 537, 791, 21);
+    StatusBar1->setSizeGripEnabled(false);
+
+    buildDevelopmentPage();
+    buildCompositionPage();
+    buildMarkupPage();
+    buildGenerationPage();
+    PageControl1->setActivePage(TabSheet1);
+
+    bindEvents();
+    runHandler([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildDevelopmentPage()
+{
+    TabSheet1 = new TabSheet;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addSheet(TabSheet1, QStringLiteral("разработка"));
+
+    Image1 = place(new Image(TabSheet1), "Image1", 112, 0, 561, 481);
+    GroupBox1 = place(new QGroupBox(QStringLiteral("фрагменты"), TabSheet1), "GroupBox1", 0, 0, 105, 329);
+    DrawGrid1 = paletteGrid(GroupBox1, "DrawGrid1");
+    Image2 = place(new Image(GroupBox1), "Image2", 8, 272, 49, 49);
+    Label1 = label(TabSheet1, "Label1", 0, 344, QStringLiteral("кол-во в ширину"));
+    SpinEdit1 = numberBox(TabSheet1, "SpinEdit1", 0, 360, 1, MaxTileColumns, 5);
+    Label2 = label(TabSheet1, "Label2", 0, 384, QStringLiteral("кол-во в высоту"));
+    SpinEdit2 = numberBox(TabSheet1, "SpinEdit2", 0, 400, 1, MaxTileRows, 5);
+    BitBtn1 = button(TabSheet1, "BitBtn1", 0, 424, 57, 25, QStringLiteral("разбить"));
+    BitBtn4 = button(TabSheet1, "BitBtn4", 8, 456, 75, 25, QStringLiteral("загрузить"));
+}
+
+void TForm1::buildCompositionPage()
+{
+    TabSheet2 = new TabSheet;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addSheet(TabSheet2, QStringLiteral("составление"));
+
+    GroupBox2 = place(new QGroupBox(QStringLiteral("фрагменты"), TabSheet2), "GroupBox2", 0, 0, 105, 329);
+    DrawGrid3 = paletteGrid(GroupBox2, "DrawGrid3");
+    Image4 = place(new Image(GroupBox2), "Image4", 8, 272, 49, 49);
+    Image5 = place(new Image(GroupBox2), "Image5", 64, 280, 17, 17);
+    DrawGrid2 = place(new DrawGrid(TabSheet2), "DrawGrid2", 112, 0, 665, 513);
+    DrawGrid2->setColCount(1);
+    DrawGrid2->setRowCount(1);
+    DrawGrid2->setDefaultColWidth(10);
+    DrawGrid2->setDefaultRowHeight(10);
+    Label5 = label(TabSheet2, "Label5", 8, 328, QStringLiteral("макс."));
+    Label6 = label(TabSheet2, "Label6", 48, 328, QString());
+    Label7 = label(TabSheet2, "Label7", 8, 344, QStringLiteral("реал."));
+    Label8 = label(TabSheet2, "Label8", 48, 344, QString());
+    Label3 = label(TabSheet2, "Label3", 8, 360, QStringLiteral("ширина поля"));
+    SpinEdit3 = numberBox(TabSheet2, "SpinEdit3", 8, 376, 0, 0, 0);
+    Label4 = label(TabSheet2, "Label4", 8, 400, QStringLiteral("высота поля"));
+    SpinEdit4 = numberBox(TabSheet2, "SpinEdit4", 8, 416, 0, 0, 0);
+    BitBtn3 = button(TabSheet2, "BitBtn3", 8, 440, 75, 17, QStringLiteral("определить"));
+    BitBtn2 = button(TabSheet2, "BitBtn2", 8, 464, 75, 17, QStringLiteral("очистить"));
+}
+
+void TForm1::buildMarkupPage()
+{
+    TabSheet3 = new TabSheet;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addSheet(TabSheet3, QStringLiteral("разметка"));
+
+    Image3 = place(new Image(TabSheet3), "Image3", 112, 0, 617, 473);
+    // The sizing resizes the markup picture after its first drawing too.
+    Image3->setFollowsSize(true);
+    GroupBox3 = place(new QGroupBox(TabSheet3), "GroupBox3", 0, 8, 97, 265);
+    Label9 = label(GroupBox3, "Label9", 16, 16, QStringLiteral("преграды"));
+    SpeedButton1 = toolButton(GroupBox3, "SpeedButton1", 1, 8, 32, 65, QStringLiteral("разметить"));
+    BitBtn5 = button(GroupBox3, "BitBtn5", 8, 48, 65, 17, QStringLiteral("удалить"));
+    Label10 = label(GroupBox3, "Label10", 24, 80, QStringLiteral("охрана"));
+    SpeedButton11 = toolButton(GroupBox3, "SpeedButton11", 1, 8, 96, 65, QStringLiteral("разметить"), false);
+    SpeedButton17 = toolButton(GroupBox3, "SpeedButton17", 1, 8, 112, 65, QStringLiteral("насторойка"), false);
+    BitBtn7 = button(GroupBox3, "BitBtn7", 8, 128, 65, 17, QStringLiteral("удалить"), false);
+    Label11 = label(GroupBox3, "Label11", 24, 168, QStringLiteral("область"));
+    SpeedButton4 = toolButton(GroupBox3, "SpeedButton4", 1, 8, 184, 65, QStringLiteral("входа"));
+    SpeedButton7 = toolButton(GroupBox3, "SpeedButton7", 1, 8, 200, 65, QStringLiteral("выхода"), false);
+}
+
+void TForm1::buildGenerationPage()
+{
+    TabSheet4 = new TabSheet;
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    PageControl1->addSheet(TabSheet4, QStringLiteral("генерация"));
+
+    Label12 = label(TabSheet4, "Label12", 128, 16, QStringLiteral("название уровня (латиницей)"));
+    Edit1 = place(new QLineEdit(QStringLiteral("Etap0"), TabSheet4), "Edit1", 128, 40, 121, 21);
+    Edit1->setReadOnly(true);
+    BitBtn6 = button(TabSheet4, "BitBtn6", 128, 104, 121, 49, QStringLiteral("сгенерировать код"));
+}
+
+void TForm1::bindEvents()
+{
+    TabSheet1->OnShow = [this] { TabSheet1Show(); };
+    TabSheet2->OnShow = [this] { TabSheet2Show(); };
+    TabSheet3->OnShow = [this] { TabSheet3Show(); };
+    BitBtn4->OnClick = [this] { BitBtn4Click(); };
+    BitBtn1->OnClick = [this] { BitBtn1Click(); };
+    DrawGrid1->OnSelectCell = [this](int c, int r) { DrawGrid1SelectCell(c, r); };
+    DrawGrid3->OnSelectCell = [this](int c, int r) { DrawGrid1SelectCell(c, r); };
+    DrawGrid2->OnSelectCell = [this](int c, int r) { DrawGrid2SelectCell(c, r); };
+    BitBtn3->OnClick = [this] { BitBtn3Click(); };
+    BitBtn2->OnClick = [this] { BitBtn2Click(); };
+    Image3->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Image3MouseDown(b, s, x, y);
+    };
+    Image3->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        Image3MouseUp(b, s, x, y);
+    };
+    BitBtn5->OnClick = [this] { BitBtn5Click(); };
+    BitBtn7->OnClick = [this] { BitBtn7Click(); };
+    BitBtn6->OnClick = [this] { BitBtn6Click(); };
+}
+
+void TForm1::FormCreate()
+{
+    model_.labelFontSize = 10;
+
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    setGeometry(0, 0, screen.width(), screen.height());
+    PageControl1->setGeometry(0, 0, screen.width(), height() - StatusBar1->height() - 25);
+    DrawGrid2->setGeometry(GroupBox2->width() + 5, 0, width() - GroupBox2->width() - 5, height() - 80);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The status bar keeps to the bottom edge; the page control and field grid keep their start-up size.
+    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+}
+
+// ---- Development and composition pages ----
+
+void TForm1::paintPalette(DrawGrid* grid)
+{
+    for (int32_t t = 1; t <= model_.tileCount; ++t)
+        grid->canvas().CopyRect(grid->CellRect((t - 1) / PaletteRows, (t - 1) % PaletteRows),
+                                Image1->canvas(), tileRectOf(model_, t));
+}
+
+void TForm1::refreshViews()
+{
+    layOutPalette(model_, PaletteRows);
+    paintPalette(DrawGrid1);
+    paintPalette(DrawGrid3);
+    for (int32_t c = 0; c < model_.fieldColumns; ++c) {
+        for (int32_t r = 0; r < model_.fieldRows; ++r) {
+            const int32_t slot = model_.fieldMap[c][r];
+            if (slot < 100)
+                DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(c, r), Image1->canvas(), tileRectOf(model_, slot));
+        }
+    }
+}
+
+void TForm1::TabSheet1Show() { refreshViews(); }
+
+void TForm1::TabSheet2Show() { refreshViews(); }
+
+void TForm1::BitBtn4Click()
+{
+    OpenDialog1.InitialDir = QStringLiteral("project1/res/");
+    OpenDialog1.Filter = graphicFilter(QStringLiteral("Portable Network Graphics"), QStringLiteral("PNG"));
+    if (!OpenDialog1.Execute(this))
+        return;
+
+    // Nothing of the model or the view changes unless every step succeeds.
+    ImportedTileset imported = importTileset(OpenDialog1.FileName.toStdString());
+    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath)))
+        throw Exception("Cannot open file \"" + imported.bmpPath + "\". Not a readable bitmap");
+    model_.tileset = std::move(imported.tileset);
+    model_.projectDir = std::move(imported.projectDir);
+}
+
+void TForm1::BitBtn1Click()
+{
+    splitTileset(model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(), SpinEdit2->Value(),
+                 DrawGrid1->RowCount());
+    DrawGrid2->setDefaultColWidth(model_.tileWidth);
+    DrawGrid2->setDefaultRowHeight(model_.tileHeight);
+    DrawGrid1->setVisible(false);
+    DrawGrid1->setVisible(true);
+    paintPalette(DrawGrid1);
+}
+
+void TForm1::DrawGrid1SelectCell(int col, int row)
+{
+    pickTile(model_, col, row);
+    const TRect tile = tileRectOf(model_, model_.selectedTile);
+    Image2->canvas().CopyRect(Image2->ClientRect(), Image1->canvas(), tile);
+    Image4->canvas().CopyRect(Image4->ClientRect(), Image1->canvas(), tile);
+}
+
+void TForm1::DrawGrid2SelectCell(int col, int row)
+{
+    if (!inTable(col, row))
+        return;
+    const TRect cell = DrawGrid2->CellRect(col, row);
+    if (model_.fieldMap[col][row] != 0)
+        DrawGrid2->canvas().CopyRect(cell, Image5->canvas(), Image5->ClientRect());
+    else
+        DrawGrid2->canvas().CopyRect(cell, Image1->canvas(), tileRectOf(model_, model_.selectedTile));
+    toggleFieldCell(model_, col, row);
+}
+
+void TForm1::BitBtn3Click()
+{
+    const SizingResult sized =
+        sizeField(model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(), SpinEdit2->Value(),
+                  DrawGrid2->width(), DrawGrid2->height(), SpinEdit3->Value(), SpinEdit4->Value());
+    setCaption(Label6, sized.maximumText);
+    setCaption(Label8, sized.fieldText);
+    DrawGrid2->setColCount(model_.fieldColumns);
+    DrawGrid2->setRowCount(model_.fieldRows);
+    Image3->setSize(sized.markupWidth, sized.markupHeight);
+}
+
+void TForm1::BitBtn2Click()
+{
+    // The empty tile paints nothing into a cell; the erase below shows every cell empty.
+    clearField(model_);
+    DrawGrid2->setVisible(false);
+    DrawGrid2->setVisible(true);
+}
+
+// ---- Markup page ----
+
+MarkupTool TForm1::markupTool() const
+{
+    if (SpeedButton1->Down())
+        return toolObstacle;
+    if (SpeedButton11->Down())
+        return toolGuardPost;
+    if (SpeedButton17->Down())
+        return toolGuardSetup;
+    if (SpeedButton4->Down())
+        return toolEntrance;
+    if (SpeedButton7->Down())
+        return toolExitZone;
+    return toolNone;
+}
+
+void TForm1::setMarkupStyle()
+{
+    Canvas& cv = Image3->canvas();
+    cv.Pen.Color = RGB(0, 0, 0);
+    cv.Brush.Color = RGB(0, 0, 0);
+    cv.Brush.Style = bsBDiagonal;
+    cv.Font.Size = model_.labelFontSize;
+}
+
+static void markPoint(Canvas& cv, int x, int y)
+{
+    cv.Ellipse(x - MarkupMarkRadius, y - MarkupMarkRadius, x + MarkupMarkRadius, y + MarkupMarkRadius);
+}
+
+void TForm1::pereris()
+{
+    Canvas& cv = Image3->canvas();
+    cv.Pen.Color = RGB(0, 0, 0);
+    cv.Brush.Color = RGB(255, 245, 255);
+    cv.Brush.Style = bsSolid;
+    // Cover the whole picture however large; the right and bottom outline stay outside it.
+    const QImage* picture = cv.picture();
+    const int w = picture ? picture->width() : 0;
+    const int h = picture ? picture->height() : 0;
+    cv.Rectangle(0, 0, std::max(MarkupBackgroundSpan, w + 1), std::max(MarkupBackgroundSpan, h + 1));
+
+    for (int32_t c = 0; c < model_.fieldColumns; ++c)
+        for (int32_t r = 0; r < model_.fieldRows; ++r)
+            cv.CopyRect(cellOfPicture(c, r, model_.tileWidth, model_.tileHeight), Image1->canvas(),
+                        tileRectOf(model_, model_.fieldMap[c][r]));
+
+    setMarkupStyle();
+    for (int32_t k = 1; k <= model_.obstacleCount; ++k) {
+        const TRect& o = model_.obstacles[k];
+        cv.Rectangle(o);
+        cv.TextOut(o.Left + MarkupLabelOffset, o.Top + MarkupLabelOffset, number(k));
+    }
+    for (int32_t k = 1; k <= model_.guardCount; ++k) {
+        const TRect& g = model_.guardPosts[k];
+        markPoint(cv, g.Left, g.Top);
+        cv.TextOut(g.Left + MarkupLabelOffset, g.Top + MarkupLabelOffset, QStringLiteral("ох") + number(k));
+    }
+    markPoint(cv, model_.entrance.Left, model_.entrance.Top);
+    cv.TextOut(model_.entrance.Left + MarkupLabelOffset, model_.entrance.Top + MarkupLabelOffset,
+               QStringLiteral("вх"));
+    cv.Rectangle(model_.exitZone);
+    cv.TextOut(model_.exitZone.Left + MarkupLabelOffset, model_.exitZone.Top + MarkupLabelOffset,
+               QStringLiteral("вых"));
+}
+
+void TForm1::TabSheet3Show() { pereris(); }
+
+void TForm1::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    Canvas& cv = Image3->canvas();
+    switch (markupTool()) {
+    case toolObstacle:
+    case toolExitZone:
+        pereris();
+        markPoint(cv, x, y);
+        beginDrag(model_, x, y);
+        break;
+    case toolGuardPost: {
+        pereris();
+        markPoint(cv, x, y);
+        const int32_t n = addGuardPost(model_, x, y);
+        if (n != NotAdded)
+            cv.TextOut(x + MarkupLabelOffset, y + MarkupLabelOffset, QStringLiteral("ох") + number(n));
+        break;
+    }
+    case toolEntrance:
+        setEntrance(model_, x, y);
+        pereris();
+        break;
+    case toolNone:
+    case toolGuardSetup:
+        break;
+    }
+}
+
+void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    setMarkupStyle();
+    Canvas& cv = Image3->canvas();
+    const TPoint start = model_.dragStart;
+    switch (markupTool()) {
+    case toolObstacle: {
+        const int32_t n = addObstacle(model_, x, y);
+        if (n == NotAdded)
+            break;
+        cv.Rectangle(start.X, start.Y, x, y);
+        cv.TextOut(start.X + MarkupLabelOffset, start.Y + MarkupLabelOffset, number(n));
+        break;
+    }
+    case toolExitZone:
+        cv.Rectangle(start.X, start.Y, x, y);
+        setExitZone(model_, x, y);
+        pereris();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::BitBtn5Click()
+{
+    deleteLastObstacle(model_);
+    pereris();
+}
+
+void TForm1::BitBtn7Click()
+{
+    deleteLastGuardPost(model_);
+    pereris();
+}
+
+// ---- Generation page ----
+
+void TForm1::BitBtn6Click() { generateLevelSources(model_, Edit1->text().toStdString()); }
+
+} // namespace kestrom

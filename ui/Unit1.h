@@ -1,0 +1,130 @@
+// The main window: its four pages, their controls and every event handler.
+#pragma once
+
+#include <QWidget>
+
+#include "model/level_model.h"
+#include "model/markup.h"
+#include "ui/open_dialog.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QStatusBar;
+
+namespace kestrom {
+
+class BitBtn;
+class DrawGrid;
+class Image;
+class NumberBox;
+class PageControl;
+class SpeedButton;
+class TabSheet;
+
+/// The editor's one window. Handlers read their controls, call the model's
+/// operations on the one LevelModel and paint the views they affect.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(LevelModel& model, QWidget* parent = nullptr);
+
+    // Controls, under the names every handler uses.
+    PageControl* PageControl1;
+    QStatusBar* StatusBar1;
+    OpenDialog OpenDialog1;
+    SpeedButton* SpeedButton19;
+    SpeedButton* SpeedButton20;
+
+    TabSheet* TabSheet1;
+    Image* Image1;
+    QGroupBox* GroupBox1;
+    DrawGrid* DrawGrid1;
+    Image* Image2;
+    QLabel* Label1;
+    NumberBox* SpinEdit1;
+    QLabel* Label2;
+    NumberBox* SpinEdit2;
+    BitBtn* BitBtn1;
+    BitBtn* BitBtn4;
+
+    TabSheet* TabSheet2;
+    QGroupBox* GroupBox2;
+    DrawGrid* DrawGrid3;
+    Image* Image4;
+    Image* Image5;
+    DrawGrid* DrawGrid2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label3;
+    NumberBox* SpinEdit3;
+    QLabel* Label4;
+    NumberBox* SpinEdit4;
+    BitBtn* BitBtn3;
+    BitBtn* BitBtn2;
+
+    TabSheet* TabSheet3;
+    Image* Image3;
+    QGroupBox* GroupBox3;
+    QLabel* Label9;
+    SpeedButton* SpeedButton1;
+    BitBtn* BitBtn5;
+    QLabel* Label10;
+    SpeedButton* SpeedButton11;
+    SpeedButton* SpeedButton17;
+    BitBtn* BitBtn7;
+    QLabel* Label11;
+    SpeedButton* SpeedButton4;
+    SpeedButton* SpeedButton7;
+
+    TabSheet* TabSheet4;
+    QLabel* Label12;
+    QLineEdit* Edit1;
+    BitBtn* BitBtn6;
+
+    // Handlers.
+    void FormCreate();
+    void TabSheet1Show();
+    void TabSheet2Show();
+    void TabSheet3Show();
+    void BitBtn4Click();
+    void BitBtn1Click();
+    void DrawGrid1SelectCell(int col, int row);
+    void DrawGrid2SelectCell(int col, int row);
+    void BitBtn3Click();
+    void BitBtn2Click();
+    void Image3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image3MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void BitBtn5Click();
+    void BitBtn7Click();
+    void BitBtn6Click();
+
+    /// Redraws the whole markup picture from the model.
+    void pereris();
+
+    /// The palettes and the field, repainted from the model when their page shows.
+    void refreshViews();
+    void paintPalette(DrawGrid* grid);
+
+    /// The markup tool in force: whichever tool button is down.
+    MarkupTool markupTool() const;
+
+    ~TForm1() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildDevelopmentPage();
+    void buildCompositionPage();
+    void buildMarkupPage();
+    void buildGenerationPage();
+    void bindEvents();
+    void setMarkupStyle();
+
+    LevelModel& model_;
+};
+
+} // namespace kestrom

@@ -1,0 +1,31 @@
+// The file-open dialog, with a seam that tests use in place of the real one.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace kestrom {
+
+/// A modal open dialog: InitialDir, a filter in "title|mask" form, and the chosen FileName.
+class OpenDialog {
+public:
+    QString InitialDir;
+    QString Filter;
+    QString FileName;
+
+    /// Runs the dialog; true when a file was confirmed, whose full path is then in FileName.
+    bool Execute(QWidget* parent);
+
+    /// Replaces every dialog with runner (tests); an empty runner brings the real one back.
+    using Runner = std::function<std::optional<QString>(const OpenDialog&)>;
+    static void setRunner(Runner runner);
+};
+
+/// The filter that the picture registry builds for one picture class, e.g.
+/// "Portable Network Graphics (*.png)|*.png".
+QString graphicFilter(const QString& description, const QString& extension);
+
+} // namespace kestrom
