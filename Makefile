@@ -32,5 +32,9 @@ test-asan: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do $$b; done
 
+# Pictures of the four pages for the README, taken under a virtual display.
+screenshots: build
+	xvfb-run -a -s '-screen 0 1024x768x24' $(BUILD)/app/screenshot_tour docs/screenshots
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,116 @@
+// The window test fixture.
+#include "tests/ui/editor_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+
+#include "ui/draw_grid.h"
+#include "ui/error_report.h"
+#include "ui/open_dialog.h"
+#include "ui/page_control.h"
+
+namespace kestrom::test {
+
+ScratchProject::ScratchProject()
+{
+    QDir d(tmp_.path());
+    d.mkdir(QStringLiteral("res"));
+    d.mkdir(QStringLiteral("bmp"));
+    d.mkdir(QStringLiteral("src"));
+}
+
+QString ScratchProject::dir() const { return tmp_.path() + QLatin1Char('/'); }
+
+QString ScratchProject::addPng(const QString& name, const QImage& picture) const
+{
+    const QString path = res(name);
+    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+    return path;
+}
+
+QString ScratchProject::addSampleTileset() const
+{
+    const QString path = res(QStringLiteral("tileset.png"));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KESTROM_SOURCE_DIR "/project1/res/tileset.png"), path));
+    return path;
+}
+
+QRgb tileColour(int k) { return qRgb((k * 53) % 256, (255 - k * 2) % 256, (k * 97 + 40) % 256); }
+
+QImage solidTileset(int columns, int rows, int size)
+{
+    QImage img(columns * size, rows * size, QImage::Format_RGB32);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    img.setPixel(c * size + x, r * size + y, tileColour(1 + r * columns + c));
+    return img;
+}
+
+void EditorTest::SetUp()
+{
+    ErrorReport::setSink([this](const QString&, const QString& message) { reported << message; });
+    model = std::make_unique<LevelModel>();
+    form = std::make_unique<TForm1>(*model);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void EditorTest::TearDown()
+{
+    form.reset();
+    ErrorReport::setSink({});
+    OpenDialog::setRunner({});
+}
+
+void EditorTest::importThroughButton(const QString& path)
+{
+    OpenDialog::setRunner([this, path](const OpenDialog&) -> std::optional<QString> {
+        ++dialogRuns;
+        return path;
+    });
+    click(form->BitBtn4);
+}
+
+void EditorTest::importAndSplit(const QString& path, int columns, int rows)
+{
+    importThroughButton(path);
+    typeInto(form->SpinEdit1, QString::number(columns));
+    typeInto(form->SpinEdit2, QString::number(rows));
+    click(form->BitBtn1);
+}
+
+void EditorTest::click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+void EditorTest::showPage(int index)
+{
+    auto* bar = form->PageControl1->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(form->PageControl1->currentIndex(), index);
+}
+
+void EditorTest::typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+QRgb EditorTest::cellCentre(DrawGrid* grid, int col, int row) const
+{
+    const TRect r = grid->CellRect(col, row);
+    return grid->canvas().picture()->pixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) | 0xFF000000u;
+}
+
+QPoint EditorTest::cellPoint(DrawGrid* grid, int col, int row) const
+{
+    const TRect r = grid->CellRect(col, row);
+    return grid->clientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+} // namespace kestrom::test

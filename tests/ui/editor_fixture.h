@@ -1,0 +1,64 @@
+// A main window on a fresh model, a recorder for the error report, and a scratch game project.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "model/level_model.h"
+#include "ui/Unit1.h"
+#include "ui/bit_btn.h"
+#include "ui/draw_grid.h"
+#include "ui/image.h"
+#include "ui/number_box.h"
+#include "ui/page_control.h"
+#include "ui/speed_button.h"
+
+namespace kestrom::test {
+
+/// A game project folder with res/, bmp/ and src/ in a temporary folder.
+class ScratchProject {
+public:
+    ScratchProject();
+    QString dir() const;  // ends in '/'
+    QString res(const QString& name) const { return dir() + QStringLiteral("res/") + name; }
+    QString src(const QString& name) const { return dir() + QStringLiteral("src/") + name; }
+    QString bmp() const { return dir() + QStringLiteral("bmp/qwer.bmp"); }
+    /// Saves a PNG into res/ and returns its path.
+    QString addPng(const QString& name, const QImage& picture) const;
+    /// Copies the repository's sample tileset into res/.
+    QString addSampleTileset() const;
+
+private:
+    QTemporaryDir tmp_;
+};
+
+/// A tileset of columns x rows solid tiles of size x size pixels, tile k in tileColour(k).
+QImage solidTileset(int columns, int rows, int size);
+QRgb tileColour(int k);
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Imports path through the window's "загрузить" button with the dialog answering path.
+    void importThroughButton(const QString& path);
+    /// Imports a tileset and splits it through the buttons.
+    void importAndSplit(const QString& path, int columns, int rows);
+    void click(QWidget* w);
+    void showPage(int index);  // by clicking its tab
+    void typeInto(QWidget* box, const QString& text);
+    QRgb cellCentre(DrawGrid* grid, int col, int row) const;
+    QPoint cellPoint(DrawGrid* grid, int col, int row) const;  // widget coordinates
+
+    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<TForm1> form;
+    QStringList reported;
+    int dialogRuns = 0;
+};
+
+} // namespace kestrom::test
