@@ -38,11 +38,21 @@ Canvas& Image::canvas()
     return canvas_;
 }
 
-void Image::setSize(int width, int height) { resize(std::max(width, 0), std::max(height, 0)); }
+void Image::setSize(int width, int height)
+{
+    resize(std::max(width, 0), std::max(height, 0));
+    // A hidden control gets its resize event only when shown; the picture follows now.
+    followSize();
+}
 
 void Image::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    followSize();
+}
+
+void Image::followSize()
+{
     if (!followsSize_ || picture_.isNull() || picture_.size() == size())
         return;
     QImage resized(size(), QImage::Format_RGB32);

@@ -47,6 +47,7 @@ protected:
 
 private:
     void fire(const MouseEvent& handler, QMouseEvent* event);
+    void followSize();
 
     QImage picture_;
     Canvas canvas_;
