@@ -15,6 +15,7 @@ namespace kestrom {
 namespace {
 
 using test::ScratchFolder;
+using test::messageOf;
 
 uint32_t u16At(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -24,16 +25,6 @@ uint32_t u16At(const std::vector<uint8_t>& bytes, size_t offset)
 uint32_t u32At(const std::vector<uint8_t>& bytes, size_t offset)
 {
     return u16At(bytes, offset) | u16At(bytes, offset + 2) << 16;
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
 }
 
 /// A picture and, when indexDepth is set, its palette form: index (x*3 + y) mod

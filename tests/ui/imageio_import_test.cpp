@@ -23,16 +23,7 @@ namespace {
 
 using test::PngPlan;
 using test::ScratchFolder;
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
-}
+using test::messageOf;
 
 // ---------------------------------------------------------------------------
 

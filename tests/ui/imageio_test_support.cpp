@@ -1,6 +1,8 @@
 // PNG encoding, chunk walking and scratch folders for the picture-file tests.
 #include "tests/ui/imageio_test_support.h"
 
+#include "model/errors.h"
+
 #include <spng.h>
 #include <zlib.h>
 
@@ -208,6 +210,16 @@ CurrentFolder::~CurrentFolder()
 {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+}
+
+std::string messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& error) {
+        return error.what();
+    }
+    return "(nothing raised)";
 }
 
 } // namespace kestrom::test

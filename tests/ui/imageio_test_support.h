@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ std::vector<uint8_t> makeChunk(const std::string& type, const std::vector<uint8_
 
 /// A PNG of a header and an end marker only: no image data follows.
 std::vector<uint8_t> headerOnlyPng(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType);
+
+/// The message of the kestrom::Exception that action raises, or "(nothing raised)".
+std::string messageOf(const std::function<void()>& action);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const std::string& path);

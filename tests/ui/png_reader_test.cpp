@@ -18,6 +18,7 @@ namespace {
 
 using test::PngPlan;
 using test::ScratchFolder;
+using test::messageOf;
 
 // The expected 8-bit result of a channel over white, computed in floating point
 // from samples on the 0..maxValue scale and rounded to nearest.
@@ -31,16 +32,6 @@ uint32_t referencePixel(double r, double g, double b, double a, double maxValue)
 {
     return 0xFF000000u | referenceOverWhite(r, a, maxValue) << 16
         | referenceOverWhite(g, a, maxValue) << 8 | referenceOverWhite(b, a, maxValue);
-}
-
-std::string messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.what();
-    }
-    return "(nothing raised)";
 }
 
 // ---------------------------------------------------------------------------
