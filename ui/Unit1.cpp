@@ -106,6 +106,12 @@ TRect cellOfPicture(int64_t column, int64_t row, int64_t tileWidth, int64_t tile
 
 QString number(int64_t n) { return QString::number(n); }
 
+// The small circle of a point mark: the entrance, a guard post, a press.
+void markPoint(Canvas& cv, int x, int y)
+{
+    cv.Ellipse(x - MarkupMarkRadius, y - MarkupMarkRadius, x + MarkupMarkRadius, y + MarkupMarkRadius);
+}
+
 } // namespace
 
 TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(model)
@@ -371,11 +377,6 @@ void TForm1::setMarkupStyle()
     cv.Brush.Color = RGB(0, 0, 0);
     cv.Brush.Style = bsBDiagonal;
     cv.Font.Size = model_.labelFontSize;
-}
-
-static void markPoint(Canvas& cv, int x, int y)
-{
-    cv.Ellipse(x - MarkupMarkRadius, y - MarkupMarkRadius, x + MarkupMarkRadius, y + MarkupMarkRadius);
 }
 
 void TForm1::pereris()
