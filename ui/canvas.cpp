@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kestrom {
 
@@ -23,6 +24,16 @@ Span clip(int64_t a, int64_t b, int limit)
 }
 
 inline QRgb* row(QImage& img, int64_t y) { return reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y))); }
+
+__extension__ typedef __int128 Wide;
+
+// The source index under the centre of destination index `offset` when `destLength`
+// pixels show `sourceLength` source pixels from `sourceStart`. Wide enough for any
+// two int rectangles.
+int64_t nearest(int64_t offset, int64_t destLength, int64_t sourceStart, int64_t sourceLength)
+{
+    return sourceStart + static_cast<int64_t>(Wide(2 * offset + 1) * sourceLength / (Wide(2) * destLength));
+}
 
 } // namespace
 
@@ -47,22 +58,30 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
     const int64_t dh = int64_t{dest.Bottom} - dest.Top;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || !usable() || !source.usable())
         return;
-    const QImage& src = source.picture_->format() == QImage::Format_RGB32
-                            ? *source.picture_
-                            : source.picture_->convertToFormat(QImage::Format_RGB32);
+    // A shallow copy: when source and destination share a picture, the first write
+    // detaches the destination and the copy keeps reading the untouched pixels.
+    QImage src = *source.picture_;
+    if (src.format() != QImage::Format_RGB32)
+        src = src.convertToFormat(QImage::Format_RGB32);
     const Span xs = clip(dest.Left, dest.Right, picture_->width());
     const Span ys = clip(dest.Top, dest.Bottom, picture_->height());
+    if (xs.low > xs.high || ys.low > ys.high)
+        return;
+    std::vector<int> columns;  // source column per destination column, -1 outside the source
+    columns.reserve(static_cast<size_t>(xs.high - xs.low + 1));
+    for (int64_t x = xs.low; x <= xs.high; ++x) {
+        const int64_t sx = nearest(x - dest.Left, dw, sourceRect.Left, sw);
+        columns.push_back(sx >= 0 && sx < src.width() ? static_cast<int>(sx) : -1);
+    }
     for (int64_t y = ys.low; y <= ys.high; ++y) {
-        const int64_t sy = sourceRect.Top + ((2 * (y - dest.Top) + 1) * sh) / (2 * dh);
+        const int64_t sy = nearest(y - dest.Top, dh, sourceRect.Top, sh);
         if (sy < 0 || sy >= src.height())
             continue;
         const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(sy)));
-        QRgb* out = row(*picture_, y);
-        for (int64_t x = xs.low; x <= xs.high; ++x) {
-            const int64_t sx = sourceRect.Left + ((2 * (x - dest.Left) + 1) * sw) / (2 * dw);
-            if (sx >= 0 && sx < src.width())
-                out[x] = in[sx];
-        }
+        QRgb* out = row(*picture_, y) + xs.low;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] >= 0)
+                out[i] = in[columns[i]];
     }
     changed();
 }
@@ -126,19 +145,31 @@ void Canvas::TextOut(int x, int y, const QString& text)
 {
     if (!usable() || text.isEmpty())
         return;
-    QFont font(QStringLiteral("Sans Serif"));
-    const int points = Font.Size > 0 ? Font.Size : 8;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-    font.setStyleStrategy(QFont::NoAntialias);
+    const QFont font = textFont();
     const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text), height = metrics.height();
+    // Text far outside the picture is left out here, so no coordinate below can overflow.
+    if (x >= picture_->width() || y >= picture_->height() || int64_t{x} + width <= 0 || int64_t{y} + height <= 0)
+        return;
     QPainter painter(picture_);
     painter.setFont(font);
     if (Brush.Style == bsSolid)
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Brush.Color);
+        painter.fillRect(QRect(x, y, width, height), Brush.Color);
     painter.setPen(Qt::black);
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     painter.end();
     changed();
+}
+
+QFont Canvas::textFont() const
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    const int points = Font.Size > 0 ? Font.Size : 8;
+    // Points at 96 dots per inch, whatever the screen says: 8 points are 11 pixels.
+    font.setPixelSize(static_cast<int>(std::clamp(std::lround(points * 96.0 / 72.0), 1L, 100000L)));
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
 }
 
 } // namespace kestrom

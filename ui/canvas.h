@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -52,13 +53,23 @@ public:
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
 
-    /// The ellipse fitting the box spanned by the two corners, outlined and filled.
-    /// A 4 x 4 box gives a ring of the two middle pixels of each side.
+    /// The ellipse fitting the box spanned by the two corners: a pixel belongs to it
+    /// when its centre lies inside or on the ellipse; those with a 4-neighbour
+    /// outside are the pen outline, the rest brush. The 4 x 4 box (X-2, Y-2)-(X+2, Y+2)
+    /// of a point mark gives, row by row from Y-2 ('#' pen, 'o' brush, '.' untouched):
+    ///     .##.
+    ///     #oo#
+    ///     #oo#
+    ///     .##.
     void Ellipse(int x1, int y1, int x2, int y2);
 
     /// Text with its top-left corner at (x, y) in black, Font.Size points, without
     /// smoothing. A solid brush paints a box behind it; a hatched one does not.
     void TextOut(int x, int y, const QString& text);
+
+    /// The font TextOut uses: the default sans-serif face at Font.Size points (8 when
+    /// the size is not positive), in pixels for 96 dots per inch, not antialiased.
+    QFont textFont() const;
 
 private:
     bool usable() const { return picture_ && !picture_->isNull(); }

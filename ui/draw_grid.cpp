@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -34,13 +35,13 @@ void DrawGrid::erase()
     update();
 }
 
-// Cells that went away show the background.
-void DrawGrid::eraseBeyondCells()
+// Everything right of `cols` columns and below `rows` rows shows the background.
+void DrawGrid::eraseBeyond(int64_t cols, int64_t rows)
 {
     if (backing_.isNull())
         return;
-    const int64_t cellsRight = colCount_ * pitchX();
-    const int64_t cellsBottom = rowCount_ * pitchY();
+    const int64_t cellsRight = cols * pitchX();
+    const int64_t cellsBottom = rows * pitchY();
     QPainter p(&backing_);
     if (cellsRight < backing_.width())
         p.fillRect(QRect(int(cellsRight), 0, backing_.width(), backing_.height()), Background);
@@ -50,32 +51,42 @@ void DrawGrid::eraseBeyondCells()
     update();
 }
 
+// Cells that go away and cells that come new both show the background.
 void DrawGrid::setColCount(int count)
 {
+    const int old = colCount_;
     colCount_ = std::max(1, count);
-    eraseBeyondCells();
+    eraseBeyond(std::min(old, colCount_), rowCount_);
     if (col_ >= colCount_)
         moveTo(colCount_ - 1, row_);
 }
 
 void DrawGrid::setRowCount(int count)
 {
+    const int old = rowCount_;
     rowCount_ = std::max(1, count);
-    eraseBeyondCells();
+    eraseBeyond(colCount_, std::min(old, rowCount_));
     if (row_ >= rowCount_)
         moveTo(col_, rowCount_ - 1);
 }
 
-// New cell sizes repaint the whole grid, which shows every cell empty.
+// Every cell moves with a new cell size, so what was painted belongs to no cell:
+// the grid starts empty. Setting the size it has changes nothing.
 void DrawGrid::setDefaultColWidth(int width)
 {
-    colWidth_ = std::max(0, width);
+    width = std::max(0, width);
+    if (width == colWidth_)
+        return;
+    colWidth_ = width;
     erase();
 }
 
 void DrawGrid::setDefaultRowHeight(int height)
 {
-    rowHeight_ = std::max(0, height);
+    height = std::max(0, height);
+    if (height == rowHeight_)
+        return;
+    rowHeight_ = height;
     erase();
 }
 
@@ -125,14 +136,8 @@ void DrawGrid::showEvent(QShowEvent* event)
 void DrawGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    // A sunken border.
-    p.setPen(palette().color(QPalette::Dark));
-    p.drawLine(0, 0, width() - 1, 0);
-    p.drawLine(0, 0, 0, height() - 1);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    p.fillRect(rect(), Background);
+    qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
 
     const QPoint origin = clientOrigin();
     const QSize client = clientSize();
@@ -143,12 +148,16 @@ void DrawGrid::paintEvent(QPaintEvent*)
     const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), client.width());
     const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), client.height());
     for (int64_t c = 0; c < colCount_ && c * pitchX() < client.width(); ++c) {
-        const int x = int(c * pitchX() + colWidth_);
-        p.drawLine(origin.x() + x, origin.y(), origin.x() + x, origin.y() + int(cellsBottom) - 1);
+        const int64_t x = c * pitchX() + colWidth_;
+        if (x >= client.width())
+            break;
+        p.drawLine(origin.x() + int(x), origin.y(), origin.x() + int(x), origin.y() + int(cellsBottom) - 1);
     }
     for (int64_t r = 0; r < rowCount_ && r * pitchY() < client.height(); ++r) {
-        const int y = int(r * pitchY() + rowHeight_);
-        p.drawLine(origin.x(), origin.y() + y, origin.x() + int(cellsRight) - 1, origin.y() + y);
+        const int64_t y = r * pitchY() + rowHeight_;
+        if (y >= client.height())
+            break;
+        p.drawLine(origin.x(), origin.y() + int(y), origin.x() + int(cellsRight) - 1, origin.y() + int(y));
     }
 }
 
@@ -176,7 +185,7 @@ int DrawGrid::fullyVisibleRows() const
 
 void DrawGrid::keyPressEvent(QKeyEvent* event)
 {
-    int col = col_, row = row_;
+    int64_t col = col_, row = row_;
     switch (event->key()) {
     case Qt::Key_Left: --col; break;
     case Qt::Key_Right: ++col; break;
@@ -190,10 +199,10 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    col = std::clamp(col, 0, colCount_ - 1);
-    row = std::clamp(row, 0, rowCount_ - 1);
+    col = std::clamp<int64_t>(col, 0, colCount_ - 1);
+    row = std::clamp<int64_t>(row, 0, rowCount_ - 1);
     if (col != col_ || row != row_)
-        moveTo(col, row);
+        moveTo(int(col), int(row));
 }
 
 } // namespace kestrom

@@ -58,7 +58,7 @@ protected:
 private:
     QSize clientSize() const;
     void erase();
-    void eraseBeyondCells();
+    void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
     int64_t pitchX() const { return int64_t{colWidth_} + 1; }
     int64_t pitchY() const { return int64_t{rowHeight_} + 1; }

@@ -3,6 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 #include "ui/error_report.h"
@@ -31,6 +32,8 @@ bool Image::loadFromFile(const QString& path)
 
 Canvas& Image::canvas()
 {
+    // A resize of a hidden control reaches resizeEvent only when it is shown.
+    followSize();
     if (picture_.isNull() && width() > 0 && height() > 0) {
         picture_ = QImage(size(), QImage::Format_RGB32);
         picture_.fill(Qt::white);
@@ -77,7 +80,8 @@ void Image::paintEvent(QPaintEvent*)
 
 void Image::fire(const MouseEvent& handler, QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    // Whole picture pixels: a fractional position belongs to the pixel it lies in.
+    const QPoint p(qFloor(event->position().x()), qFloor(event->position().y()));
     const Qt::MouseButton button = event->button();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (handler)

@@ -1,9 +1,9 @@
 // A whole-number box whose value is always within its bounds.
 #include "ui/number_box.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <algorithm>
 #include <limits>
 
 namespace kestrom {
@@ -19,20 +19,27 @@ void NumberBox::setRange(int min, int max)
     max_ = max;
 }
 
+// Checked against the minimum first, so even a range given upside down yields
+// one of its bounds rather than something outside both.
 int NumberBox::bring(int64_t value) const
 {
     const int64_t low = bounded() ? min_ : std::numeric_limits<int>::min();
     const int64_t high = bounded() ? max_ : std::numeric_limits<int>::max();
-    return int(std::clamp(value, low, high));
+    if (value < low)
+        return int(low);
+    if (value > high)
+        return int(high);
+    return int(value);
 }
 
 int NumberBox::Value() const
 {
+    const QString text = lineEdit()->text();
     bool ok = false;
-    const qlonglong parsed = lineEdit()->text().trimmed().toLongLong(&ok);
-    if (!ok)
-        return min_;
-    if (!bounded() && (parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max()))
+    const int parsed = text.toInt(&ok);
+    // Only a sign and ASCII digits make a whole number; anything else, or a number
+    // too big for 32 bits, reads as the minimum.
+    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return min_;
     return bring(parsed);
 }
@@ -49,10 +56,13 @@ QAbstractSpinBox::StepEnabled NumberBox::stepEnabled() const { return StepUpEnab
 
 QValidator::State NumberBox::validate(QString& input, int&) const
 {
-    const QChar decimal = locale().decimalPoint().isEmpty() ? QLatin1Char('.') : locale().decimalPoint().front();
-    for (QChar ch : input)
-        if (!ch.isDigit() && ch != QLatin1Char('+') && ch != QLatin1Char('-') && ch != decimal)
+    const QString decimal = locale().decimalPoint();
+    for (QChar ch : input) {
+        const bool allowed = (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('+') ||
+                             ch == QLatin1Char('-') || (!decimal.isEmpty() && ch == decimal.front());
+        if (!allowed)
             return QValidator::Invalid;
+    }
     return QValidator::Acceptable;
 }
 
@@ -60,6 +70,16 @@ void NumberBox::focusOutEvent(QFocusEvent* event)
 {
     setValue(Value());
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+// Page keys would step by ten; this box steps by one only.
+void NumberBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
 }
 
 } // namespace kestrom

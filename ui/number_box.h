@@ -6,9 +6,11 @@
 namespace kestrom {
 
 /// A number box. Value() reads the text each time: a whole number is brought
-/// into MinValue..MaxValue, anything else reads as MinValue. With MinValue equal
-/// to MaxValue there are no bounds. Only digits, signs and the decimal separator
-/// can be typed; leaving the box rewrites its text to its value.
+/// into MinValue..MaxValue; anything else, a number too big for 32 bits too,
+/// reads as MinValue. With MinValue equal to MaxValue there are no bounds. The
+/// buttons and the up and down keys step by one, stopping at the bounds. Only
+/// digits, signs and the decimal separator can be typed; leaving the box
+/// rewrites its text to its value.
 class NumberBox : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ public:
 protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool bounded() const { return min_ != max_; }

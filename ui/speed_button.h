@@ -7,7 +7,8 @@ namespace kestrom {
 
 /// Buttons with the same non-zero GroupIndex and the same parent form one radio
 /// group: a click makes the clicked one the one that is down, clicking the one
-/// that is down leaves it down, and at start none is down.
+/// that is down leaves it down, and at start none is down. A button of group 0
+/// never stays down. Like any tool button it never takes the focus.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:
@@ -15,6 +16,8 @@ public:
 
     int GroupIndex() const { return groupIndex_; }
     bool Down() const { return isChecked(); }
+    /// Putting a button down raises the others of its group.
+    void setDown(bool down);
 
 protected:
     void nextCheckState() override;

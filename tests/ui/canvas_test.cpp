@@ -3,6 +3,8 @@
 
 #include <climits>
 
+#include <QImage>
+
 #include "ui/canvas.h"
 
 namespace kestrom {
@@ -121,6 +123,29 @@ TEST_F(CanvasTest, CopyRectStretchesWithoutSmoothingAndSkipsEmptyOrMissingSource
     EXPECT_EQ(at(3, 0), White);
 }
 
+TEST_F(CanvasTest, CopyRectMapsHugeRectanglesExactlyAndCopiesWithinOnePicture)
+{
+    QImage strip(20, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 20; ++x)
+        strip.setPixel(x, 0, qRgb(10 * x, 0, 0));
+    Canvas source(&strip);
+
+    // Equal sizes map every pixel onto itself, however far the corners lie.
+    canvas.CopyRect(TRect{INT_MIN, 0, INT_MAX, 1}, source, TRect{INT_MIN, 0, INT_MAX, 1});
+    for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(at(x, 0), qRgb(10 * x, 0, 0)) << x;
+    // Two source pixels over the whole int range: the picture lies in the right half.
+    canvas.CopyRect(TRect{INT_MIN, 1, INT_MAX, 2}, source, TRect{0, 0, 2, 1});
+    for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(at(x, 1), qRgb(10, 0, 0)) << x;
+
+    // Shifting a row right by one within the same picture reads the pixels as they were.
+    canvas.CopyRect(TRect{1, 0, 20, 1}, canvas, TRect{0, 0, 19, 1});
+    EXPECT_EQ(at(0, 0), qRgb(0, 0, 0));
+    for (int x = 1; x < 20; ++x)
+        ASSERT_EQ(at(x, 0), qRgb(10 * (x - 1), 0, 0)) << x;
+}
+
 TEST(CanvasText, ASolidBrushBoxesTheTextAndAHatchedOneLeavesTheBackground)
 {
     QImage picture(60, 30, QImage::Format_RGB32);
@@ -157,6 +182,16 @@ TEST(CanvasText, ASolidBrushBoxesTheTextAndAHatchedOneLeavesTheBackground)
         }
     EXPECT_EQ(blackNow, ink);
     EXPECT_EQ(picture.pixel(0, 0) | 0xFF000000u, Red);
+
+    // Text far outside the picture draws nothing, with either brush.
+    const QImage before = picture.copy();
+    for (BrushStyle style : {bsSolid, bsBDiagonal}) {
+        canvas.Brush.Style = style;
+        canvas.TextOut(INT_MAX, INT_MAX, QStringLiteral("вх"));
+        canvas.TextOut(INT_MIN, INT_MIN, QStringLiteral("вх"));
+        canvas.TextOut(INT_MIN, 5, QStringLiteral("вх"));
+    }
+    EXPECT_EQ(picture, before);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Number boxes, speed button groups and pages with a show handler.
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ui/bit_btn.h"
+#include "ui/draw_grid.h"
 #include "ui/error_report.h"
 #include "ui/image.h"
 #include "ui/number_box.h"
@@ -18,7 +21,8 @@ TEST(NumberBox, AHandlerAlwaysReadsAValueWithinTheBounds)
     struct Case { int min, max; const char* text; int value; };
     const Case cases[] = {
         {1, 20, "5", 5},    {1, 20, "25", 20},  {1, 20, "0", 1},   {1, 20, "-7", 1},
-        {1, 20, "", 1},     {1, 20, "-", 1},    {1, 20, "1.5", 1}, {1, 20, "99999999999", 20},
+        {1, 20, "", 1},     {1, 20, "-", 1},    {1, 20, "1.5", 1}, {1, 20, "99999999999", 1},
+        {1, 20, " 7", 1},   {1, 20, "+", 1},    {1, 20, "+15", 15}, {1, 20, "007", 7},
         {0, 0, "-40", -40}, {0, 0, "2147483647", 2147483647}, {0, 0, "-2147483648", -2147483648},
         {0, 0, "2147483648", 0}, {0, 0, "+12", 12}, {0, 0, "", 0},
     };
@@ -51,6 +55,24 @@ TEST(NumberBox, TypingStepsAndLeavingTheBoxKeepItsValueInRange)
     EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("20"));
 }
 
+TEST(NumberBox, StepsStopAtTheBoundsOrAtTheIntLimits)
+{
+    struct Case { int min, max, start, steps, value; };
+    const Case cases[] = {
+        {1, 20, 1, -1, 1},   {1, 20, 20, 1, 20},  {1, 20, 5, 3, 8},  {1, 20, 5, -100, 1},
+        {0, 0, 2147483647, 1, 2147483647},        {0, 0, -2147483647 - 1, -1, -2147483647 - 1},
+        {0, 0, -5, -1, -6},
+    };
+    NumberBox box;
+    for (const Case& c : cases) {
+        box.setRange(c.min, c.max);
+        box.setValue(c.start);
+        box.stepBy(c.steps);
+        EXPECT_EQ(box.Value(), c.value) << c.min << ".." << c.max << " from " << c.start << " by " << c.steps;
+        EXPECT_EQ(box.findChild<QLineEdit*>()->text(), QString::number(c.value));
+    }
+}
+
 TEST(SpeedButton, OneGroupPerParentAndIndexWithNoneDownAtStart)
 {
     QWidget parent, elsewhere;
@@ -70,6 +92,22 @@ TEST(SpeedButton, OneGroupPerParentAndIndexWithNoneDownAtStart)
         EXPECT_EQ(c.Down(), s.c);
         EXPECT_EQ(d.Down(), s.d);
     }
+}
+
+TEST(SpeedButton, SettingOneDownRaisesItsGroupAndGroupZeroNeverStaysDown)
+{
+    QWidget parent;
+    SpeedButton a(3, &parent), b(3, &parent), plain(0, &parent);
+    a.setDown(true);
+    b.setDown(true);
+    EXPECT_FALSE(a.Down());
+    EXPECT_TRUE(b.Down());
+    b.setDown(false);
+    EXPECT_FALSE(b.Down());
+    plain.setDown(true);
+    plain.click();
+    EXPECT_FALSE(plain.Down());
+    EXPECT_EQ(plain.focusPolicy(), Qt::NoFocus);
 }
 
 TEST(PageControl, EachPageRunsItsShowHandlerWhenItBecomesVisibleEvenAfterAnError)
@@ -97,6 +135,54 @@ TEST(PageControl, EachPageRunsItsShowHandlerWhenItBecomesVisibleEvenAfterAnError
     EXPECT_TRUE(one->isVisible());
 }
 
+TEST(PageControl, AGridOnThePageIsErasedBeforeTheShowHandlerPaintsIt)
+{
+    PageControl pages;
+    auto* one = new TabSheet;
+    auto* two = new TabSheet;
+    pages.addSheet(one, QStringLiteral("1"));
+    pages.addSheet(two, QStringLiteral("2"));
+    auto* grid = new DrawGrid(two);
+    grid->setGeometry(0, 0, 40, 40);
+    grid->setDefaultColWidth(10);
+    grid->setDefaultRowHeight(10);
+    int shows = 0;
+    two->OnShow = [&] {
+        if (++shows == 1) {  // only the first showing paints
+            grid->canvas().Brush.Color = Qt::red;
+            grid->canvas().Rectangle(grid->CellRect(0, 0));
+        }
+    };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    pages.setActivePage(two);
+    EXPECT_EQ(grid->canvas().picture()->pixel(5, 5), qRgb(255, 0, 0));
+    pages.setActivePage(one);
+    pages.setActivePage(two);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(grid->canvas().picture()->pixel(5, 5), qRgb(255, 255, 255));
+}
+
+TEST(PageControl, ClickingATabRewritesAFocusedNumberBoxBeforeTheShowHandler)
+{
+    PageControl pages;
+    auto* one = new TabSheet;
+    auto* two = new TabSheet;
+    pages.addSheet(one, QStringLiteral("1"));
+    pages.addSheet(two, QStringLiteral("2"));
+    auto* box = new NumberBox(one);
+    box->setRange(1, 20);
+    QString seen;
+    two->OnShow = [&] { seen = box->findChild<QLineEdit*>()->text(); };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+    box->setFocus();
+    box->findChild<QLineEdit*>()->setText(QStringLiteral("45"));
+    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(1).center());
+    EXPECT_EQ(pages.ActivePage(), two);
+    EXPECT_EQ(seen, QStringLiteral("20"));
+}
+
 TEST(Image, TheCanvasGivesAWhitePictureOfTheControlsSizeAndFollowsItsSize)
 {
     Image image;
@@ -113,6 +199,28 @@ TEST(Image, TheCanvasGivesAWhitePictureOfTheControlsSizeAndFollowsItsSize)
     image.setSize(50, 40);
     image.canvas();
     EXPECT_EQ(image.picture().size(), QSize(50, 40));
+}
+
+TEST(Image, LoadingReplacesThePictureSizeIncludedAndAFailureChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(3, 2, QImage::Format_ARGB32);
+    small.fill(qRgb(0, 0, 255));
+    small.setPixel(2, 1, qRgb(255, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("small.png"));
+    ASSERT_TRUE(small.save(path));
+
+    Image image;
+    image.resize(10, 10);
+    image.canvas();
+    EXPECT_FALSE(image.loadFromFile(dir.filePath(QStringLiteral("missing.bmp"))));
+    EXPECT_EQ(image.picture().size(), QSize(10, 10));
+    ASSERT_TRUE(image.loadFromFile(path));
+    EXPECT_EQ(image.picture().size(), QSize(3, 2));
+    EXPECT_EQ(image.picture().format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.picture().pixel(2, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(image.picture().pixel(0, 0), qRgb(0, 0, 255));
 }
 
 TEST(Image, EveryButtonPressesAndAReleaseOutsideArrivesWithItsCoordinates)

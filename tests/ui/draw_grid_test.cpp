@@ -79,8 +79,9 @@ TEST_F(DrawGridTest, KeysMoveTheCurrentCellAndFireOnlyWhenItMoves)
         QTest::keyClick(&grid, c.key);
         EXPECT_EQ(QPoint(grid.Col(), grid.Row()), c.after) << c.key;
         EXPECT_EQ(selected.size(), c.fires ? 1u : 0u) << c.key;
-        if (c.fires && !selected.empty())
+        if (c.fires && !selected.empty()) {
             EXPECT_EQ(selected.front(), c.after);
+        }
     }
 }
 
@@ -113,6 +114,35 @@ TEST_F(DrawGridTest, PaintedCellsStayUntilTheGridIsShownAgain)
     grid.setVisible(false);
     grid.setVisible(true);
     EXPECT_EQ(cv.picture()->pixel(inCell), qRgb(255, 255, 255));
+}
+
+TEST_F(DrawGridTest, CellsThatGoAwayOrComeNewShowTheBackgroundAndTheOthersKeepTheirPaint)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::red;
+    cv.Rectangle(grid.CellRect(1, 1));
+    cv.Rectangle(grid.CellRect(1, 3));
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    auto middle = [&](int c, int r) {
+        return cv.picture()->pixel(c * 11 + 5, r * 11 + 5);
+    };
+    grid.setRowCount(2);
+    EXPECT_EQ(middle(1, 1), red);
+    EXPECT_EQ(middle(1, 3), white);
+    cv.Rectangle(11, 33, 21, 43);  // paint where row 3 was, then bring the row back
+    grid.setRowCount(4);
+    EXPECT_EQ(middle(1, 3), white);
+    EXPECT_EQ(middle(1, 1), red);
+    grid.setColCount(1);
+    EXPECT_EQ(middle(1, 1), white);
+    grid.setDefaultColWidth(10);  // the size it has: nothing is erased
+    grid.setColCount(2);
+    cv.Rectangle(grid.CellRect(1, 1));
+    grid.setDefaultColWidth(10);
+    EXPECT_EQ(middle(1, 1), red);
+    grid.setDefaultColWidth(12);  // every cell moves: the grid starts empty
+    EXPECT_EQ(middle(1, 1), white);
 }
 
 TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)
