@@ -29,15 +29,8 @@ void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight
     model.tileWidth = roundToInt32(static_cast<double>(tilesetWidth) / tileColumns);
     model.tileHeight = roundToInt32(static_cast<double>(tilesetHeight) / tileRows);
 
-    // 64-bit products: a huge tileset must not overflow the corner arithmetic.
-    for (int32_t k = 1; k <= model.tileCount; ++k) {
-        const int64_t c = (k - 1) % tileColumns;
-        const int64_t r = (k - 1) / tileColumns;
-        model.tileRects[k] = TRect{truncToInt32(static_cast<double>(c * model.tileWidth)),
-                                   truncToInt32(static_cast<double>(r * model.tileHeight)),
-                                   truncToInt32(static_cast<double>((c + 1) * model.tileWidth)),
-                                   truncToInt32(static_cast<double>((r + 1) * model.tileHeight))};
-    }
+    for (int32_t k = 1; k <= model.tileCount; ++k)
+        model.tileRects[k] = gridCell((k - 1) % tileColumns, (k - 1) / tileColumns, model.tileWidth, model.tileHeight);
 
     // Palette cells that an earlier, larger split filled would otherwise pick tiles
     // this split does not have.
@@ -45,6 +38,14 @@ void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight
         model.paletteMap[p / paletteRows][p % paletteRows] = 0;
 
     layOutPalette(model, paletteRows);
+}
+
+TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height)
+{
+    // 64-bit products: a huge tile or a far cell must not overflow the corners.
+    return TRect{truncToInt32(static_cast<double>(column * width)), truncToInt32(static_cast<double>(row * height)),
+                 truncToInt32(static_cast<double>((column + 1) * width)),
+                 truncToInt32(static_cast<double>((row + 1) * height))};
 }
 
 void layOutPalette(LevelModel& model, int32_t paletteRows)

@@ -18,6 +18,11 @@ constexpr int32_t MaxTileRows = 20;
 void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight,
                   int32_t tileColumns, int32_t tileRows, int32_t paletteRows);
 
+/// The rectangle of cell (column, row) in a grid of width x height cells from the
+/// origin: a tile in the tileset, or a field cell in the composed picture.
+/// Corners that would pass the 32-bit range stop at its edge.
+TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height);
+
 /// Writes palette positions 0..tileCount-1: position p, in column p / paletteRows
 /// and row p % paletteRows, selects slot p + 1.
 void layOutPalette(LevelModel& model, int32_t paletteRows);

@@ -12,7 +12,6 @@
 #include "codegen/generation_run.h"
 #include "model/errors.h"
 #include "model/field_composition.h"
-#include "model/number_text.h"
 #include "model/tile_slicing.h"
 #include "ui/bit_btn.h"
 #include "ui/canvas.h"
@@ -94,14 +93,6 @@ NumberBox* numberBox(QWidget* parent, const char* name, int left, int top, int m
     box->setRange(min, max);
     box->setValue(value);
     return box;
-}
-
-TRect cellOfPicture(int64_t column, int64_t row, int64_t tileWidth, int64_t tileHeight)
-{
-    return TRect{truncToInt32(static_cast<double>(column * tileWidth)),
-                 truncToInt32(static_cast<double>(row * tileHeight)),
-                 truncToInt32(static_cast<double>((column + 1) * tileWidth)),
-                 truncToInt32(static_cast<double>((row + 1) * tileHeight))};
 }
 
 QString number(int64_t n) { return QString::number(n); }
@@ -393,7 +384,7 @@ void TForm1::pereris()
 
     for (int32_t c = 0; c < model_.fieldColumns; ++c)
         for (int32_t r = 0; r < model_.fieldRows; ++r)
-            cv.CopyRect(cellOfPicture(c, r, model_.tileWidth, model_.tileHeight), Image1->canvas(),
+            cv.CopyRect(gridCell(c, r, model_.tileWidth, model_.tileHeight), Image1->canvas(),
                         tileRectOf(model_, model_.fieldMap[c][r]));
 
     setMarkupStyle();
