@@ -1,40 +1,50 @@
 # make run: set up, build and start the editor; make test: set up, build and run every test.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The builds are the presets of CMakePresets.json: release (run), default and sanitize (test).
+CMAKE_EXTRA ?=
 
-.PHONY: deps build run test test-asan bench screenshots clean
+.PHONY: deps deps-run build build-release run test test-asan bench screenshots clean
+
+deps-run:
+	@bash scripts/install-deps run
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps all
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD)
+# Only what running needs: no GoogleTest, JDK or Xvfb, and only the program is built.
+build-release: deps-run
+	cmake --preset release $(CMAKE_EXTRA)
+	cmake --build --preset release
 
-run: build
+run: build-release
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display here. Start the editor under a virtual one:"; \
-	  echo "  xvfb-run -s '-screen 0 1280x1024x24' $(BUILD)/app/kestrom"; \
+	  echo "  xvfb-run -s '-screen 0 1280x1024x24' build-release/app/kestrom"; \
 	  exit 1; \
 	fi
-	$(BUILD)/app/kestrom
+	build-release/app/kestrom
 
-test: build test-asan
-	ctest --test-dir $(BUILD) --output-on-failure
+build: deps
+	cmake --preset default $(CMAKE_EXTRA)
+	cmake --build --preset default
 
-# The model and the writers once more under AddressSanitizer and UBSan.
+test: build
+	ctest --preset default
+	$(MAKE) --no-print-directory test-asan
+
+# Every suite once more under AddressSanitizer and UBSan.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTROM_BUILD_UI=OFF -DKESTROM_SANITIZE=ON
-	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure
+	cmake --preset sanitize $(CMAKE_EXTRA)
+	cmake --build --preset sanitize
+	ctest --preset sanitize
 
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do $$b; done
+	@for b in build/bench/*_bench; do $$b; done
 
 # Pictures of the four pages for the README, taken under a virtual display.
-screenshots: build
-	xvfb-run -a -s '-screen 0 1024x768x24' $(BUILD)/app/screenshot_tour docs/screenshots
+screenshots: deps
+	cmake --preset default -DKESTROM_BUILD_TOOLS=ON $(CMAKE_EXTRA)
+	cmake --build --preset default --target screenshot_tour
+	xvfb-run -a -s '-screen 0 1024x768x24' build/tools/screenshot_tour docs/screenshots
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf build build-asan build-release

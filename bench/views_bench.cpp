@@ -5,7 +5,7 @@
 
 #include "model/tile_slicing.h"
 #include "ui/Unit1.h"
-#include "ui/image.h"
+#include "widgets/image.h"
 
 namespace {
 

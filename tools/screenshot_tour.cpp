@@ -8,13 +8,13 @@
 
 #include "model/level_model.h"
 #include "ui/Unit1.h"
-#include "ui/bit_btn.h"
-#include "ui/draw_grid.h"
-#include "ui/image.h"
-#include "ui/number_box.h"
-#include "ui/open_dialog.h"
-#include "ui/page_control.h"
-#include "ui/speed_button.h"
+#include "widgets/bit_btn.h"
+#include "widgets/draw_grid.h"
+#include "widgets/image.h"
+#include "widgets/number_box.h"
+#include "widgets/open_dialog.h"
+#include "widgets/page_control.h"
+#include "widgets/speed_button.h"
 
 using namespace kestrom;
 

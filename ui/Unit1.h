@@ -5,7 +5,7 @@
 
 #include "model/level_model.h"
 #include "model/markup.h"
-#include "ui/open_dialog.h"
+#include "widgets/open_dialog.h"
 
 class QGroupBox;
 class QLabel;

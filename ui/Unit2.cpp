@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "ui/number_box.h"
+#include "widgets/number_box.h"
 
 namespace kestrom {
 

@@ -289,7 +289,7 @@ TEST_P(GenerationFailure, ReportsStopsReleasesAndLetsTheNextRunSucceed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GenerationFailure, ::testing::ValuesIn(failureCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 } // namespace
 } // namespace kestrom::test

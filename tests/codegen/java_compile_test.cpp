@@ -107,7 +107,7 @@ std::vector<JavaCase> javaCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedJava, ::testing::ValuesIn(javaCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 } // namespace
 } // namespace kestrom::test

@@ -142,7 +142,7 @@ std::vector<FieldCase> withBuiltLines()
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, LevelClassField, ::testing::ValuesIn(withBuiltLines()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LevelClassFile, LevelNameNamesFileClassAndImage)
 {

@@ -121,7 +121,7 @@ std::vector<MarkupCase> markupCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Markups, ObstacleClassMarkup, ::testing::ValuesIn(markupCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(ObstacleClassFile, FileNameFollowsTheLevelNameInLowerCaseClassStaysOgetap0)
 {

@@ -6,10 +6,10 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "ui/draw_grid.h"
-#include "ui/error_report.h"
-#include "ui/open_dialog.h"
-#include "ui/page_control.h"
+#include "widgets/draw_grid.h"
+#include "widgets/error_report.h"
+#include "widgets/open_dialog.h"
+#include "widgets/page_control.h"
 
 namespace kestrom::test {
 

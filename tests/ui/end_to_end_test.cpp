@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
-#include "ui/draw_grid.h"
-#include "ui/image.h"
+#include "widgets/draw_grid.h"
+#include "widgets/image.h"
 
 namespace kestrom {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
-#include "ui/image.h"
-#include "ui/speed_button.h"
+#include "widgets/image.h"
+#include "widgets/speed_button.h"
 
 namespace kestrom {
 namespace {

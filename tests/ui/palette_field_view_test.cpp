@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
-#include "ui/draw_grid.h"
-#include "ui/image.h"
-#include "ui/number_box.h"
+#include "widgets/draw_grid.h"
+#include "widgets/image.h"
+#include "widgets/number_box.h"
 
 namespace kestrom {
 namespace {

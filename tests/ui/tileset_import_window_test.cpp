@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
-#include "ui/image.h"
-#include "ui/open_dialog.h"
+#include "widgets/image.h"
+#include "widgets/open_dialog.h"
 
 namespace kestrom {
 namespace {

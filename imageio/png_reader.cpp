@@ -1,0 +1,271 @@
+// PNG decoding with libspng, a row at a time, composed over white into 32-bit pixels.
+#include "imageio/png_reader.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+#include "imageio/file_errors.h"
+
+namespace kestrom {
+
+namespace {
+
+constexpr uint8_t PngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+// Where the pixels of each Adam7 pass fall within a row.
+constexpr uint32_t Adam7XStart[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr uint32_t Adam7XStep[7] = {8, 8, 4, 4, 2, 2, 1};
+
+// Ancillary chunks (text, profiles) are kept in memory by the library: a file
+// with more than this is refused. Image data is streamed and not counted.
+constexpr size_t ChunkLimit = size_t(64) << 20;
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+struct ContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+// The file as the library reads it: the signature already read for the header
+// check is handed out first, then the rest straight from the file.
+struct Source {
+    FILE* file = nullptr;
+    uint8_t head[sizeof PngSignature]{};
+    size_t headUsed = 0;
+    int readError = 0;
+};
+
+int readSource(spng_ctx*, void* user, void* destination, size_t length)
+{
+    auto* source = static_cast<Source*>(user);
+    auto* out = static_cast<uint8_t*>(destination);
+    const size_t fromHead = std::min(length, sizeof source->head - source->headUsed);
+    std::memcpy(out, source->head + source->headUsed, fromHead);
+    source->headUsed += fromHead;
+    const size_t rest = length - fromHead;
+    if (rest == 0)
+        return 0;
+    if (std::fread(out + fromHead, 1, rest, source->file) == rest)
+        return 0;
+    if (std::ferror(source->file)) {
+        source->readError = errno != 0 ? errno : EIO;
+        return SPNG_IO_ERROR;
+    }
+    return SPNG_IO_EOF;
+}
+
+// Alpha-blends one 16-bit channel onto white and brings it to 8 bits, rounding to
+// nearest: (c*a + 65535*(65535-a)) / 65535 / 257. The divisor is odd, so no ties.
+inline uint32_t overWhite(uint32_t channel, uint32_t alpha)
+{
+    constexpr uint64_t divisor = uint64_t(65535) * 257;
+    const uint64_t blended = uint64_t(channel) * alpha + uint64_t(65535) * (65535 - alpha);
+    return static_cast<uint32_t>((blended + divisor / 2) / divisor);
+}
+
+inline uint32_t composeOverWhite(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
+{
+    return 0xFF000000u | overWhite(red, alpha) << 16 | overWhite(green, alpha) << 8
+        | overWhite(blue, alpha);
+}
+
+// Index number x of a row of packed samples, most significant bits first.
+inline uint8_t packedSample(const uint8_t* row, uint32_t x, uint32_t bitDepth)
+{
+    if (bitDepth == 8)
+        return row[x];
+    const uint32_t perByte = 8 / bitDepth;
+    const uint32_t shift = 8 - bitDepth * (x % perByte + 1);
+    return static_cast<uint8_t>((row[x / perByte] >> shift) & ((1u << bitDepth) - 1));
+}
+
+class PngDecoder {
+public:
+    PngDecoder(const std::string& path, FILE* file) : path_(path) { source_.file = file; }
+
+    DecodedPng decode()
+    {
+        const size_t headRead = std::fread(source_.head, 1, sizeof source_.head, source_.file);
+        if (std::ferror(source_.file))
+            throw EFReadError(path_, errno != 0 ? errno : EIO);
+        if (headRead != sizeof PngSignature
+            || std::memcmp(source_.head, PngSignature, sizeof PngSignature) != 0)
+            throw EPngError(PngInvalidHeaderMessage);
+
+        context_.reset(spng_ctx_new(0));
+        if (!context_)
+            throw std::bad_alloc();
+        check(spng_set_png_stream(context_.get(), readSource, &source_));
+        check(spng_set_chunk_limits(context_.get(), ChunkLimit, ChunkLimit));
+
+        check(spng_get_ihdr(context_.get(), &header_));
+        checkSize();
+
+        const bool indexed = header_.color_type == SPNG_COLOR_TYPE_INDEXED;
+        if (indexed)
+            readPalette();
+
+        // Indices are decoded as they are and looked up here, so the palette form
+        // and the composed pixels come from one pass over the image data.
+        const int format = indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA16;
+        const int flags = SPNG_DECODE_PROGRESSIVE | (indexed ? 0 : SPNG_DECODE_TRNS);
+        size_t imageBytes = 0;
+        check(spng_decoded_image_size(context_.get(), format, &imageBytes));
+        check(spng_decode_image(context_.get(), nullptr, 0, format, flags));
+        row_.resize(imageBytes / header_.height);
+
+        result_.image.width = static_cast<int32_t>(header_.width);
+        result_.image.height = static_cast<int32_t>(header_.height);
+        result_.image.pixels.assign(size_t(header_.width) * header_.height, 0xFFFFFFFFu);
+        if (indexed && !hasTransparency_) {
+            IndexedPixels& palette = result_.indexed.emplace();
+            palette.bitDepth = header_.bit_depth;
+            palette.palette = paletteColours_;
+            palette.indices.assign(result_.image.pixels.size(), 0);
+        }
+
+        decodeRows(indexed);
+        // The last image-data chunk's checksum and everything up to the end marker
+        // are only checked once the chunks after the image are read.
+        check(spng_decode_chunks(context_.get()));
+        return std::move(result_);
+    }
+
+private:
+    void check(int error) const
+    {
+        if (error == 0)
+            return;
+        if (error == SPNG_IO_ERROR && source_.readError != 0)
+            throw EFReadError(path_, source_.readError);
+        throw EPngError(spng_strerror(error));
+    }
+
+    void checkSize() const
+    {
+        const uint64_t pixelBytes = uint64_t(header_.width) * header_.height * 4;
+        if (header_.width > PngMaxSide || header_.height > PngMaxSide
+            || pixelBytes > PngMaxPixelBytes)
+            throw EPngError("The image is too large to load: " + std::to_string(header_.width)
+                + " x " + std::to_string(header_.height)
+                + " pixels, where at most 16384 pixels a side and 256 MB of pixels are allowed");
+    }
+
+    void readPalette()
+    {
+        spng_plte palette{};
+        check(spng_get_plte(context_.get(), &palette));
+        // Indices past the palette's end show black, as the library itself does.
+        for (uint32_t i = 0; i < 256; ++i) {
+            const spng_plte_entry& entry = palette.entries[i];
+            paletteOpaque_[i] = i < palette.n_entries
+                ? 0xFF000000u | uint32_t(entry.red) << 16 | uint32_t(entry.green) << 8 | entry.blue
+                : 0xFF000000u;
+            paletteAlpha_[i] = 255;
+        }
+        paletteColours_.assign(paletteOpaque_, paletteOpaque_ + palette.n_entries);
+
+        spng_trns transparency{};
+        const int error = spng_get_trns(context_.get(), &transparency);
+        if (error == SPNG_ECHUNKAVAIL)
+            return;
+        check(error);
+        hasTransparency_ = true;
+        for (uint32_t i = 0; i < transparency.n_type3_entries && i < 256; ++i)
+            paletteAlpha_[i] = transparency.type3_alpha[i];
+    }
+
+    void decodeRows(bool indexed)
+    {
+        const bool interlaced = header_.interlace_method != SPNG_INTERLACE_NONE;
+        int error = 0;
+        do {
+            spng_row_info info{};
+            error = spng_get_row_info(context_.get(), &info);
+            if (error != 0)
+                break;
+            // Packed samples of an interlaced pass are or-ed into the row.
+            std::fill(row_.begin(), row_.end(), uint8_t(0));
+            error = spng_decode_row(context_.get(), row_.data(), row_.size());
+            if (error != 0 && error != SPNG_EOI)
+                break;
+            if (info.row_num >= header_.height || info.pass < 0 || info.pass > 6) {
+                error = SPNG_EINTERNAL;
+                break;
+            }
+            const uint32_t start = interlaced ? Adam7XStart[info.pass] : 0;
+            const uint32_t step = interlaced ? Adam7XStep[info.pass] : 1;
+            if (indexed)
+                composeIndexedRow(info.row_num, start, step);
+            else
+                composeRow(info.row_num, start, step);
+        } while (error == 0);
+        if (error != SPNG_EOI)
+            check(error);
+    }
+
+    void composeRow(uint32_t y, uint32_t start, uint32_t step)
+    {
+        uint32_t* out = result_.image.pixels.data() + size_t(y) * header_.width;
+        for (uint32_t x = start; x < header_.width; x += step) {
+            uint16_t rgba[4];
+            std::memcpy(rgba, row_.data() + size_t(x) * sizeof rgba, sizeof rgba);
+            out[x] = composeOverWhite(rgba[0], rgba[1], rgba[2], rgba[3]);
+        }
+    }
+
+    void composeIndexedRow(uint32_t y, uint32_t start, uint32_t step)
+    {
+        const size_t rowStart = size_t(y) * header_.width;
+        uint32_t* out = result_.image.pixels.data() + rowStart;
+        uint8_t* indices = result_.indexed ? result_.indexed->indices.data() + rowStart : nullptr;
+        for (uint32_t x = start; x < header_.width; x += step) {
+            const uint8_t index = packedSample(row_.data(), x, header_.bit_depth);
+            const uint32_t colour = paletteOpaque_[index];
+            const uint32_t alpha = paletteAlpha_[index] * 257u;
+            out[x] = composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
+                (colour & 0xFF) * 257u, alpha);
+            if (indices)
+                indices[x] = index;
+        }
+    }
+
+    const std::string& path_;
+    Source source_;
+    Context context_;
+    spng_ihdr header_{};
+    uint32_t paletteOpaque_[256]{};
+    uint8_t paletteAlpha_[256]{};
+    std::vector<uint32_t> paletteColours_;
+    bool hasTransparency_ = false;
+    std::vector<uint8_t> row_;
+    DecodedPng result_;
+};
+
+} // namespace
+
+DecodedPng readPngFile(const std::string& path)
+{
+    errno = 0;
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw EFOpenError(path, errno);
+    // A folder opens for reading here; it is still no file to open.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
+        throw EFOpenError(path, EISDIR);
+    return PngDecoder(path, file.get()).decode();
+}
+
+} // namespace kestrom

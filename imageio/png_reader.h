@@ -1,0 +1,42 @@
+// Reading a PNG file into opaque pixels composed over white, with no window system involved.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/errors.h"
+#include "model/pixel_image.h"
+#include "imageio/indexed_pixels.h"
+
+namespace kestrom {
+
+/// The message for a file that does not start with the PNG signature.
+inline constexpr const char* PngInvalidHeaderMessage =
+    "The file being readed is not a valid \"Portable Network Graphics\" image because it "
+    "contains an invalid header. This file may be corruped, try obtaining it again.";
+
+/// The largest picture the reader accepts, checked from the header before decoding.
+constexpr uint32_t PngMaxSide = 16384;
+constexpr uint64_t PngMaxPixelBytes = uint64_t(256) << 20;  // of composed 32-bit pixels
+
+/// A file that is no PNG, a damaged PNG (with the PNG library's own message), or
+/// a PNG too large to load.
+class EPngError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// A decoded PNG: every pixel composed over white, plus the palette form when the
+/// PNG is indexed and has no transparency chunk.
+struct DecodedPng {
+    PixelImage image;                     // 0xFFRRGGBB
+    std::optional<IndexedPixels> indexed;
+};
+
+/// Reads and decodes the PNG file at path, checking every chunk up to the end
+/// marker. Raises EFOpenError when the file cannot be opened (a folder included),
+/// EFReadError when reading it fails, EPngError for anything wrong with its content.
+DecodedPng readPngFile(const std::string& path);
+
+} // namespace kestrom

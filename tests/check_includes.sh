@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails when a library includes a folder above it, or a library without Qt includes a Qt header.
+set -uo pipefail
+cd "$1"
+
+declare -A allowed=(
+  [model]="model"
+  [codegen]="codegen model"
+  [imageio]="imageio model"
+  [widgets]="widgets model"
+  [ui]="ui widgets imageio codegen model"
+)
+status=0
+for lib in "${!allowed[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
+    if ! grep -qw -- "$target" <<<"${allowed[$lib]}"; then
+      echo "$file includes $target/, which $lib/ may not use"
+      status=1
+    fi
+  done < <(grep -rnE '#include "[^/"]+/' "$lib" --include='*.h' --include='*.cpp')
+done
+for lib in model codegen imageio; do
+  if grep -rnE '#include <Q|#include <q' "$lib" --include='*.h' --include='*.cpp'; then
+    echo "Qt header in $lib/"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,247 @@
+// Number boxes, speed button groups and pages with a show handler.
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "widgets/bit_btn.h"
+#include "widgets/draw_grid.h"
+#include "widgets/error_report.h"
+#include "widgets/image.h"
+#include "widgets/number_box.h"
+#include "widgets/page_control.h"
+#include "widgets/speed_button.h"
+
+namespace kestrom {
+namespace {
+
+TEST(NumberBox, AHandlerAlwaysReadsAValueWithinTheBounds)
+{
+    struct Case { int min, max; const char* text; int value; };
+    const Case cases[] = {
+        {1, 20, "5", 5},    {1, 20, "25", 20},  {1, 20, "0", 1},   {1, 20, "-7", 1},
+        {1, 20, "", 1},     {1, 20, "-", 1},    {1, 20, "1.5", 1}, {1, 20, "99999999999", 1},
+        {1, 20, " 7", 1},   {1, 20, "+", 1},    {1, 20, "+15", 15}, {1, 20, "007", 7},
+        {0, 0, "-40", -40}, {0, 0, "2147483647", 2147483647}, {0, 0, "-2147483648", -2147483648},
+        {0, 0, "2147483648", 0}, {0, 0, "+12", 12}, {0, 0, "", 0},
+    };
+    NumberBox box;
+    for (const Case& c : cases) {
+        box.setRange(c.min, c.max);
+        box.findChild<QLineEdit*>()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(box.Value(), c.value) << c.min << ".." << c.max << " '" << c.text << "'";
+    }
+}
+
+TEST(NumberBox, TypingStepsAndLeavingTheBoxKeepItsValueInRange)
+{
+    QWidget window;
+    auto* box = new NumberBox(&window);
+    auto* other = new BitBtn(&window);
+    other->move(0, 40);
+    box->setRange(1, 20);
+    box->setValue(19);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(box->Value(), 20);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("4x5"));  // the letter cannot be typed
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("45"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(box->findChild<QLineEdit*>()->text(), QStringLiteral("20"));
+}
+
+TEST(NumberBox, StepsStopAtTheBoundsOrAtTheIntLimits)
+{
+    struct Case { int min, max, start, steps, value; };
+    const Case cases[] = {
+        {1, 20, 1, -1, 1},   {1, 20, 20, 1, 20},  {1, 20, 5, 3, 8},  {1, 20, 5, -100, 1},
+        {0, 0, 2147483647, 1, 2147483647},        {0, 0, -2147483647 - 1, -1, -2147483647 - 1},
+        {0, 0, -5, -1, -6},
+    };
+    NumberBox box;
+    for (const Case& c : cases) {
+        box.setRange(c.min, c.max);
+        box.setValue(c.start);
+        box.stepBy(c.steps);
+        EXPECT_EQ(box.Value(), c.value) << c.min << ".." << c.max << " from " << c.start << " by " << c.steps;
+        EXPECT_EQ(box.findChild<QLineEdit*>()->text(), QString::number(c.value));
+    }
+}
+
+TEST(SpeedButton, OneGroupPerParentAndIndexWithNoneDownAtStart)
+{
+    QWidget parent, elsewhere;
+    SpeedButton a(1, &parent), b(1, &parent), c(2, &parent), d(1, &elsewhere);
+    for (SpeedButton* s : {&a, &b, &c, &d})
+        EXPECT_FALSE(s->Down());
+    struct Step { SpeedButton* clicked; bool a, b, c, d; };
+    const Step steps[] = {
+        {&a, true, false, false, false}, {&a, true, false, false, false},  // the one down stays down
+        {&b, false, true, false, false}, {&c, false, true, true, false},
+        {&d, false, true, true, true},
+    };
+    for (const Step& s : steps) {
+        s.clicked->click();
+        EXPECT_EQ(a.Down(), s.a);
+        EXPECT_EQ(b.Down(), s.b);
+        EXPECT_EQ(c.Down(), s.c);
+        EXPECT_EQ(d.Down(), s.d);
+    }
+}
+
+TEST(SpeedButton, SettingOneDownRaisesItsGroupAndGroupZeroNeverStaysDown)
+{
+    QWidget parent;
+    SpeedButton a(3, &parent), b(3, &parent), plain(0, &parent);
+    a.setDown(true);
+    b.setDown(true);
+    EXPECT_FALSE(a.Down());
+    EXPECT_TRUE(b.Down());
+    b.setDown(false);
+    EXPECT_FALSE(b.Down());
+    plain.setDown(true);
+    plain.click();
+    EXPECT_FALSE(plain.Down());
+    EXPECT_EQ(plain.focusPolicy(), Qt::NoFocus);
+}
+
+TEST(PageControl, EachPageRunsItsShowHandlerWhenItBecomesVisibleEvenAfterAnError)
+{
+    QStringList reported, shown;
+    ErrorReport::setSink([&](const QString&, const QString& m) { reported << m; });
+    PageControl pages;
+    auto* one = new TabSheet;
+    auto* two = new TabSheet;
+    pages.addSheet(one, QStringLiteral("1"));
+    pages.addSheet(two, QStringLiteral("2"));
+    one->OnShow = [&] { shown << "one"; };
+    two->OnShow = [&] {
+        shown << "two";
+        throw std::runtime_error("Broken page");
+    };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    pages.setActivePage(two);
+    pages.setActivePage(one);
+    ErrorReport::setSink({});
+    EXPECT_EQ(shown, (QStringList{"one", "two", "one"}));
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Broken page.")});
+    EXPECT_EQ(pages.ActivePage(), one);
+    EXPECT_TRUE(one->isVisible());
+}
+
+TEST(PageControl, AGridOnThePageIsErasedBeforeTheShowHandlerPaintsIt)
+{
+    PageControl pages;
+    auto* one = new TabSheet;
+    auto* two = new TabSheet;
+    pages.addSheet(one, QStringLiteral("1"));
+    pages.addSheet(two, QStringLiteral("2"));
+    auto* grid = new DrawGrid(two);
+    grid->setGeometry(0, 0, 40, 40);
+    grid->setDefaultColWidth(10);
+    grid->setDefaultRowHeight(10);
+    int shows = 0;
+    two->OnShow = [&] {
+        if (++shows == 1) {  // only the first showing paints
+            grid->canvas().Brush.Color = Qt::red;
+            grid->canvas().Rectangle(grid->CellRect(0, 0));
+        }
+    };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    pages.setActivePage(two);
+    EXPECT_EQ(grid->canvas().picture()->pixel(5, 5), qRgb(255, 0, 0));
+    pages.setActivePage(one);
+    pages.setActivePage(two);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(grid->canvas().picture()->pixel(5, 5), qRgb(255, 255, 255));
+}
+
+TEST(PageControl, ClickingATabRewritesAFocusedNumberBoxBeforeTheShowHandler)
+{
+    PageControl pages;
+    auto* one = new TabSheet;
+    auto* two = new TabSheet;
+    pages.addSheet(one, QStringLiteral("1"));
+    pages.addSheet(two, QStringLiteral("2"));
+    auto* box = new NumberBox(one);
+    box->setRange(1, 20);
+    QString seen;
+    two->OnShow = [&] { seen = box->findChild<QLineEdit*>()->text(); };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+    box->setFocus();
+    box->findChild<QLineEdit*>()->setText(QStringLiteral("45"));
+    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(1).center());
+    EXPECT_EQ(pages.ActivePage(), two);
+    EXPECT_EQ(seen, QStringLiteral("20"));
+}
+
+TEST(Image, TheCanvasGivesAWhitePictureOfTheControlsSizeAndFollowsItsSize)
+{
+    Image image;
+    image.resize(30, 20);
+    EXPECT_FALSE(image.hasPicture());
+    image.canvas();
+    ASSERT_EQ(image.picture().size(), QSize(30, 20));
+    EXPECT_EQ(image.picture().pixel(29, 19), qRgb(255, 255, 255));
+    image.setFollowsSize(true);
+    image.canvas().Brush.Color = Qt::red;
+    image.canvas().Rectangle(0, 0, 5, 5);
+    image.setSize(40, -3);
+    EXPECT_FALSE(image.hasPicture());  // a size below zero counts as zero: no pixels left
+    image.setSize(50, 40);
+    image.canvas();
+    EXPECT_EQ(image.picture().size(), QSize(50, 40));
+}
+
+TEST(Image, LoadingReplacesThePictureSizeIncludedAndAFailureChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(3, 2, QImage::Format_ARGB32);
+    small.fill(qRgb(0, 0, 255));
+    small.setPixel(2, 1, qRgb(255, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("small.png"));
+    ASSERT_TRUE(small.save(path));
+
+    Image image;
+    image.resize(10, 10);
+    image.canvas();
+    EXPECT_FALSE(image.loadFromFile(dir.filePath(QStringLiteral("missing.bmp"))));
+    EXPECT_EQ(image.picture().size(), QSize(10, 10));
+    ASSERT_TRUE(image.loadFromFile(path));
+    EXPECT_EQ(image.picture().size(), QSize(3, 2));
+    EXPECT_EQ(image.picture().format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.picture().pixel(2, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(image.picture().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST(Image, EveryButtonPressesAndAReleaseOutsideArrivesWithItsCoordinates)
+{
+    Image image;
+    image.resize(40, 40);
+    QStringList events;
+    image.OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        events << QStringLiteral("down %1 %2,%3").arg(int(b)).arg(x).arg(y);
+    };
+    image.OnMouseUp = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        events << QStringLiteral("up %1 %2,%3").arg(int(b)).arg(x).arg(y);
+    };
+    image.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    // Through the window system, so the press grabs the mouse for the picture.
+    QTest::mousePress(image.windowHandle(), Qt::LeftButton, {}, {10, 12});
+    QTest::mouseRelease(image.windowHandle(), Qt::LeftButton, {}, {70, -5});
+    QTest::mouseClick(&image, Qt::RightButton, {}, {3, 4});
+    EXPECT_EQ(events, (QStringList{"down 1 10,12", "up 1 70,-5", "down 2 3,4", "up 2 3,4"}));
+}
+
+} // namespace
+} // namespace kestrom

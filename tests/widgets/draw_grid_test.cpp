@@ -1,0 +1,165 @@
+// The draw grid: cell rectangles, when a cell becomes current, and when the grid is erased.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "widgets/draw_grid.h"
+#include "widgets/error_report.h"
+
+namespace kestrom {
+namespace {
+
+// A 5 x 4 grid of 10 x 10 cells whose client area is 36 x 100 pixels: columns
+// 0..2 are whole, column 3 is cut at pixel 36, column 4 is past the edge.
+class DrawGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.setColCount(5);
+        grid.setRowCount(4);
+        grid.setDefaultColWidth(10);
+        grid.setDefaultRowHeight(10);
+        grid.resize(36 + 2 * DrawGrid::BorderWidth, 100 + 2 * DrawGrid::BorderWidth);
+        grid.OnSelectCell = [this](int c, int r) { selected.push_back({c, r}); };
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        selected.clear();
+    }
+    QPoint centre(int c, int r) const { return grid.clientOrigin() + QPoint(c * 11 + 5, r * 11 + 5); }
+    void waitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 30); }
+
+    DrawGrid grid;
+    std::vector<QPoint> selected;
+};
+
+TEST_F(DrawGridTest, CellRectsLeaveOutGridLinesAndClipTheFirstPartlyVisibleCell)
+{
+    struct Case { int c, r; TRect rect; };
+    const Case cases[] = {
+        {0, 0, {0, 0, 10, 10}}, {1, 2, {11, 22, 21, 32}}, {3, 0, {33, 0, 36, 10}},
+        {4, 0, {}},             {5, 0, {}},               {0, 4, {}},  {-1, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid.CellRect(c.c, c.r), c.rect) << c.c << "," << c.r;
+}
+
+TEST_F(DrawGridTest, LeftPressesSelectButNotDoubleClicksShiftDragsOrLines)
+{
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, centre(1, 1));
+    waitPastDoubleClick();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, centre(1, 1));  // the current cell again
+    waitPastDoubleClick();
+    QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, {}, centre(2, 3));  // one selection
+    waitPastDoubleClick();
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, centre(0, 0));
+    QTest::mouseClick(&grid, Qt::RightButton, {}, centre(0, 0));
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.clientOrigin() + QPoint(10, 5));  // a grid line
+    QTest::mousePress(&grid, Qt::LeftButton, {}, centre(0, 2));
+    QTest::mouseMove(&grid, centre(2, 2));
+    QTest::mouseRelease(&grid, Qt::LeftButton, {}, centre(2, 2));
+    const std::vector<QPoint> expected{{1, 1}, {1, 1}, {2, 3}, {0, 2}};
+    EXPECT_EQ(selected, expected);
+    EXPECT_EQ(grid.Col(), 0);
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(DrawGridTest, KeysMoveTheCurrentCellAndFireOnlyWhenItMoves)
+{
+    struct Case { Qt::Key key; QPoint after; bool fires; };
+    const Case cases[] = {
+        {Qt::Key_Left, {0, 0}, false}, {Qt::Key_Right, {1, 0}, true}, {Qt::Key_Down, {1, 1}, true},
+        {Qt::Key_End, {4, 1}, true},   {Qt::Key_Right, {4, 1}, false}, {Qt::Key_PageDown, {4, 3}, true},
+        {Qt::Key_Down, {4, 3}, false}, {Qt::Key_Home, {0, 3}, true},  {Qt::Key_PageUp, {0, 0}, true},
+        {Qt::Key_Up, {0, 0}, false},
+    };
+    grid.setFocus();
+    for (const Case& c : cases) {
+        selected.clear();
+        QTest::keyClick(&grid, c.key);
+        EXPECT_EQ(QPoint(grid.Col(), grid.Row()), c.after) << c.key;
+        EXPECT_EQ(selected.size(), c.fires ? 1u : 0u) << c.key;
+        if (c.fires && !selected.empty()) {
+            EXPECT_EQ(selected.front(), c.after);
+        }
+    }
+}
+
+TEST_F(DrawGridTest, FewerColumnsOrRowsMoveTheCurrentCellInsideAndFire)
+{
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.clientOrigin() + QPoint(34, 38));  // the cut cell (3, 3)
+    ASSERT_EQ(selected, (std::vector<QPoint>{{3, 3}}));
+    selected.clear();
+    grid.setColCount(2);
+    grid.setRowCount(0);  // below 1 gives 1
+    grid.setColCount(4);  // the current cell is inside: nothing
+    EXPECT_EQ(grid.RowCount(), 1);
+    const std::vector<QPoint> expected{{1, 3}, {1, 0}};
+    EXPECT_EQ(selected, expected);
+}
+
+TEST_F(DrawGridTest, PaintedCellsStayUntilTheGridIsShownAgain)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::red;
+    cv.Rectangle(grid.CellRect(1, 1));
+    const TRect r = grid.CellRect(1, 1);
+    const QPoint inCell(r.Left + 4, r.Top + 4);
+    EXPECT_EQ(cv.picture()->pixel(inCell), qRgb(255, 0, 0));
+    EXPECT_EQ(grid.grab().toImage().pixel(inCell + grid.clientOrigin()), qRgb(255, 0, 0));
+    const QImage shown = grid.grab().toImage();
+    EXPECT_EQ(shown.pixel(grid.clientOrigin() + QPoint(10, 3)), qRgb(192, 192, 192));  // a grid line
+
+    grid.setVisible(false);
+    grid.setVisible(true);
+    EXPECT_EQ(cv.picture()->pixel(inCell), qRgb(255, 255, 255));
+}
+
+TEST_F(DrawGridTest, CellsThatGoAwayOrComeNewShowTheBackgroundAndTheOthersKeepTheirPaint)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::red;
+    cv.Rectangle(grid.CellRect(1, 1));
+    cv.Rectangle(grid.CellRect(1, 3));
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+    auto middle = [&](int c, int r) {
+        return cv.picture()->pixel(c * 11 + 5, r * 11 + 5);
+    };
+    grid.setRowCount(2);
+    EXPECT_EQ(middle(1, 1), red);
+    EXPECT_EQ(middle(1, 3), white);
+    cv.Rectangle(11, 33, 21, 43);  // paint where row 3 was, then bring the row back
+    grid.setRowCount(4);
+    EXPECT_EQ(middle(1, 3), white);
+    EXPECT_EQ(middle(1, 1), red);
+    grid.setColCount(1);
+    EXPECT_EQ(middle(1, 1), white);
+    grid.setDefaultColWidth(10);  // the size it has: nothing is erased
+    grid.setColCount(2);
+    cv.Rectangle(grid.CellRect(1, 1));
+    grid.setDefaultColWidth(10);
+    EXPECT_EQ(middle(1, 1), red);
+    grid.setDefaultColWidth(12);  // every cell moves: the grid starts empty
+    EXPECT_EQ(middle(1, 1), white);
+}
+
+TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)
+{
+    QStringList reported;
+    ErrorReport::setSink([&](const QString&, const QString& m) { reported << m; });
+    DrawGrid grid;
+    grid.resize(100, 100);
+    grid.setDefaultColWidth(10);
+    grid.setDefaultRowHeight(10);
+    grid.OnSelectCell = [](int, int) { throw std::runtime_error("Boom"); };
+    grid.show();
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.clientOrigin() + QPoint(16, 5));
+    ErrorReport::setSink({});
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Boom.")});
+    EXPECT_EQ(grid.Col(), 1);
+}
+
+} // namespace
+} // namespace kestrom

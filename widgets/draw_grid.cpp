@@ -1,0 +1,208 @@
+// A grid of cells that shows what handlers paint into them and reports its current cell.
+#include "widgets/draw_grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "widgets/error_report.h"
+
+namespace kestrom {
+
+namespace {
+const QColor GridLine(192, 192, 192);
+const QColor Background(255, 255, 255);
+} // namespace
+
+DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    canvas_.onChanged = [this] { update(); };
+}
+
+QSize DrawGrid::clientSize() const
+{
+    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+}
+
+void DrawGrid::erase()
+{
+    if (!backing_.isNull())
+        backing_.fill(Background);
+    update();
+}
+
+// Everything right of `cols` columns and below `rows` rows shows the background.
+void DrawGrid::eraseBeyond(int64_t cols, int64_t rows)
+{
+    if (backing_.isNull())
+        return;
+    const int64_t cellsRight = cols * pitchX();
+    const int64_t cellsBottom = rows * pitchY();
+    QPainter p(&backing_);
+    if (cellsRight < backing_.width())
+        p.fillRect(QRect(int(cellsRight), 0, backing_.width(), backing_.height()), Background);
+    if (cellsBottom < backing_.height())
+        p.fillRect(QRect(0, int(cellsBottom), backing_.width(), backing_.height()), Background);
+    p.end();
+    update();
+}
+
+// Cells that go away and cells that come new both show the background.
+void DrawGrid::setColCount(int count)
+{
+    const int old = colCount_;
+    colCount_ = std::max(1, count);
+    eraseBeyond(std::min(old, colCount_), rowCount_);
+    if (col_ >= colCount_)
+        moveTo(colCount_ - 1, row_);
+}
+
+void DrawGrid::setRowCount(int count)
+{
+    const int old = rowCount_;
+    rowCount_ = std::max(1, count);
+    eraseBeyond(colCount_, std::min(old, rowCount_));
+    if (row_ >= rowCount_)
+        moveTo(col_, rowCount_ - 1);
+}
+
+// Every cell moves with a new cell size, so what was painted belongs to no cell:
+// the grid starts empty. Setting the size it has changes nothing.
+void DrawGrid::setDefaultColWidth(int width)
+{
+    width = std::max(0, width);
+    if (width == colWidth_)
+        return;
+    colWidth_ = width;
+    erase();
+}
+
+void DrawGrid::setDefaultRowHeight(int height)
+{
+    height = std::max(0, height);
+    if (height == rowHeight_)
+        return;
+    rowHeight_ = height;
+    erase();
+}
+
+TRect DrawGrid::CellRect(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+        return {};
+    const QSize client = clientSize();
+    const int64_t left = col * pitchX();
+    const int64_t top = row * pitchY();
+    if (left >= client.width() || top >= client.height())
+        return {};
+    return TRect{int(left), int(top), int(std::min<int64_t>(left + colWidth_, client.width())),
+                 int(std::min<int64_t>(top + rowHeight_, client.height()))};
+}
+
+void DrawGrid::moveTo(int col, int row)
+{
+    col_ = col;
+    row_ = row;
+    if (OnSelectCell)
+        runHandler([&] { OnSelectCell(col, row); });
+}
+
+void DrawGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize client = clientSize();
+    QImage resized(client, QImage::Format_RGB32);
+    if (!resized.isNull()) {
+        resized.fill(Background);
+        if (!backing_.isNull()) {
+            QPainter p(&resized);
+            p.drawImage(0, 0, backing_);
+        }
+    }
+    backing_ = resized;
+}
+
+void DrawGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        erase();
+}
+
+void DrawGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Background);
+    qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
+
+    const QPoint origin = clientOrigin();
+    const QSize client = clientSize();
+    p.setClipRect(QRect(origin, client));
+    if (!backing_.isNull())
+        p.drawImage(origin, backing_);
+    p.setPen(GridLine);
+    const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), client.width());
+    const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), client.height());
+    for (int64_t c = 0; c < colCount_ && c * pitchX() < client.width(); ++c) {
+        const int64_t x = c * pitchX() + colWidth_;
+        if (x >= client.width())
+            break;
+        p.drawLine(origin.x() + int(x), origin.y(), origin.x() + int(x), origin.y() + int(cellsBottom) - 1);
+    }
+    for (int64_t r = 0; r < rowCount_ && r * pitchY() < client.height(); ++r) {
+        const int64_t y = r * pitchY() + rowHeight_;
+        if (y >= client.height())
+            break;
+        p.drawLine(origin.x(), origin.y() + int(y), origin.x() + int(cellsRight) - 1, origin.y() + int(y));
+    }
+}
+
+void DrawGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier))
+        return;
+    const QPoint p = event->position().toPoint() - clientOrigin();
+    if (p.x() < 0 || p.y() < 0 || p.x() >= clientSize().width() || p.y() >= clientSize().height())
+        return;
+    const int64_t col = p.x() / pitchX(), row = p.y() / pitchY();
+    const bool onLine = p.x() % pitchX() == colWidth_ || p.y() % pitchY() == rowHeight_;
+    if (onLine || col >= colCount_ || row >= rowCount_)
+        return;
+    moveTo(int(col), int(row));
+}
+
+// The second press of a double-click selects nothing.
+void DrawGrid::mouseDoubleClickEvent(QMouseEvent*) {}
+
+int DrawGrid::fullyVisibleRows() const
+{
+    return std::max<int>(1, int(std::max<int64_t>(1, (clientSize().height() + 1) / pitchY())));
+}
+
+void DrawGrid::keyPressEvent(QKeyEvent* event)
+{
+    int64_t col = col_, row = row_;
+    switch (event->key()) {
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= fullyVisibleRows(); break;
+    case Qt::Key_PageDown: row += fullyVisibleRows(); break;
+    case Qt::Key_Home: col = 0; break;
+    case Qt::Key_End: col = colCount_ - 1; break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    col = std::clamp<int64_t>(col, 0, colCount_ - 1);
+    row = std::clamp<int64_t>(row, 0, rowCount_ - 1);
+    if (col != col_ || row != row_)
+        moveTo(int(col), int(row));
+}
+
+} // namespace kestrom

@@ -1,0 +1,77 @@
+// A grid of cells that shows what handlers paint into them and reports its current cell.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "model/level_model.h"
+#include "widgets/canvas.h"
+
+namespace kestrom {
+
+/// A grid that paints only its background and its silver grid lines. A cell shows
+/// what a handler last drew into it through canvas() until the grid is erased,
+/// which happens whenever the grid is shown. OnSelectCell fires each time a cell
+/// becomes current: on a left press (not a double-click's second press, not with
+/// Shift, not while dragging), on the navigation keys, and when fewer columns or
+/// rows leave the current cell outside.
+class DrawGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawGrid(QWidget* parent = nullptr);
+
+    static constexpr int BorderWidth = 2;
+
+    int ColCount() const { return colCount_; }
+    void setColCount(int count);
+    int RowCount() const { return rowCount_; }
+    void setRowCount(int count);
+    int DefaultColWidth() const { return colWidth_; }
+    void setDefaultColWidth(int width);
+    int DefaultRowHeight() const { return rowHeight_; }
+    void setDefaultRowHeight(int height);
+
+    int Col() const { return col_; }
+    int Row() const { return row_; }
+
+    /// The cell without its grid lines, in client coordinates; clipped to the client
+    /// area for the first partly visible cell, empty for cells further out.
+    TRect CellRect(int col, int row) const;
+
+    /// Where client (0, 0) lies in the widget, inside the border.
+    QPoint clientOrigin() const { return {BorderWidth, BorderWidth}; }
+
+    /// Draws on what the grid shows, in client coordinates.
+    Canvas& canvas() { return canvas_; }
+
+    std::function<void(int col, int row)> OnSelectCell;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QSize clientSize() const;
+    void erase();
+    void eraseBeyond(int64_t cols, int64_t rows);
+    void moveTo(int col, int row);
+    int64_t pitchX() const { return int64_t{colWidth_} + 1; }
+    int64_t pitchY() const { return int64_t{rowHeight_} + 1; }
+    int fullyVisibleRows() const;
+
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int colWidth_ = 64;
+    int rowHeight_ = 24;
+    int col_ = 0;
+    int row_ = 0;
+    QImage backing_;
+    Canvas canvas_;
+};
+
+} // namespace kestrom

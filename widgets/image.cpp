@@ -1,0 +1,98 @@
+// A picture control with a drawing surface and press and release events.
+#include "widgets/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+#include "widgets/error_report.h"
+
+namespace kestrom {
+
+Image::Image(QWidget* parent) : QWidget(parent), canvas_(&picture_)
+{
+    canvas_.onChanged = [this] { update(); };
+}
+
+void Image::setPicture(const QImage& picture)
+{
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    update();
+}
+
+bool Image::loadFromFile(const QString& path)
+{
+    QImage loaded;
+    if (!loaded.load(path))
+        return false;
+    setPicture(loaded);
+    return true;
+}
+
+Canvas& Image::canvas()
+{
+    // A resize of a hidden control reaches resizeEvent only when it is shown.
+    followSize();
+    if (picture_.isNull() && width() > 0 && height() > 0) {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+        picture_.fill(Qt::white);
+    }
+    return canvas_;
+}
+
+void Image::setSize(int width, int height)
+{
+    resize(std::max(width, 0), std::max(height, 0));
+    // A hidden control gets its resize event only when shown; the picture follows now.
+    followSize();
+}
+
+void Image::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    followSize();
+}
+
+void Image::followSize()
+{
+    if (!followsSize_ || picture_.isNull() || picture_.size() == size())
+        return;
+    QImage resized(size(), QImage::Format_RGB32);
+    if (resized.isNull()) {
+        picture_ = QImage();
+        return;
+    }
+    resized.fill(Qt::white);
+    QPainter painter(&resized);
+    painter.drawImage(0, 0, picture_);
+    painter.end();
+    picture_ = resized;
+}
+
+void Image::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+void Image::fire(const MouseEvent& handler, QMouseEvent* event)
+{
+    // Whole picture pixels: a fractional position belongs to the pixel it lies in.
+    const QPoint p(qFloor(event->position().x()), qFloor(event->position().y()));
+    const Qt::MouseButton button = event->button();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (handler)
+        runHandler([&] { handler(button, modifiers, p.x(), p.y()); });
+}
+
+void Image::mousePressEvent(QMouseEvent* event) { fire(OnMouseDown, event); }
+
+// The second press of a double-click is a press like any other.
+void Image::mouseDoubleClickEvent(QMouseEvent* event) { fire(OnMouseDown, event); }
+
+void Image::mouseReleaseEvent(QMouseEvent* event) { fire(OnMouseUp, event); }
+
+} // namespace kestrom

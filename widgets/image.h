@@ -1,0 +1,57 @@
+// A picture control with a drawing surface and press and release events.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "model/level_model.h"
+#include "widgets/canvas.h"
+
+namespace kestrom {
+
+/// Shows its picture at its top-left corner, unscaled and clipped. Its canvas
+/// draws on that picture; a control without a picture gets a white one of its
+/// own size on the canvas's first use.
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    explicit Image(QWidget* parent = nullptr);
+
+    bool hasPicture() const { return !picture_.isNull(); }
+    const QImage& picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+    /// Replaces the picture with the file's, size included; false (and nothing
+    /// changed) when the file cannot be read as a picture.
+    bool loadFromFile(const QString& path);
+
+    Canvas& canvas();
+
+    /// With this on, the picture takes the control's size whenever it changes.
+    void setFollowsSize(bool follows) { followsSize_ = follows; }
+    /// Resizes the control; a size below zero counts as zero.
+    void setSize(int width, int height);
+
+    TRect ClientRect() const { return TRect{0, 0, width(), height()}; }
+
+    using MouseEvent = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
+    MouseEvent OnMouseDown;
+    MouseEvent OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fire(const MouseEvent& handler, QMouseEvent* event);
+    void followSize();
+
+    QImage picture_;
+    Canvas canvas_;
+    bool followsSize_ = false;
+};
+
+} // namespace kestrom
