@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codegen/obstacle_class_text.h"
 #include "codegen/source_text.h"
 #include "codegen/text_file.h"
 
@@ -11,27 +12,7 @@ namespace kestrom {
 
 namespace {
 
-constexpr std::string_view classHeader =
-    "import javax.microedition.lcdui.*;import javax.microedition.lcdui.game.*;"
-    "import java.io.IOException;public class Ogetap0 {int width,height,bx,by,ogrkol;"
-    "String adprith,adbond,adohrana;boolean left,right,up,down,dvbond;";
-constexpr std::string_view provStart =
-    "}void prov(int bx,int by,int kx,int ky){left=true;right=true;up=true;down=true;dvbond=true;"
-    "for (int i=1;i<=ogrkol;i++){int obx1=bx-kx-ogr[i][3];int obx2=bx-kx-ogr[i][1];"
-    "int oby1=by-ky-ogr[i][2];int oby2=by-ky-ogr[i][4];";
-constexpr std::string_view provLeftRight =
-    "if ((obx1-3<0)&(obx2+9>0)&(oby1+33>0)&(oby2+33<0)) {left=false;dvbond=false;}"
-    "if ((obx1<0)&(obx2+3+9>0)&(oby1+33>0)&(oby2+33<0)) {right=false;dvbond=false;}";
-constexpr std::string_view provDownUp =
-    "if ((obx1<0)&(obx2+9>0)&(oby1+33>0)&(oby2+3+33<0)) {down=false;dvbond=false;}"
-    "if ((obx1<0)&(obx2+9>0)&(oby1-3+33>0)&(oby2+33<0)) {up=false;dvbond=false;}}}}";
-
-static_assert(classHeader.size() == 217);
-static_assert(provStart.size() == 219);
-static_assert(provLeftRight.size() == 155);
-static_assert(provDownUp.size() == 155);
-
-constexpr int32_t customaryRows = 20;
+using namespace obstacle_class_text;
 
 // The model keeps the count within its table; the clamp only keeps a broken
 // count from reading past it.
@@ -40,31 +21,25 @@ int32_t writtenObstacles(const LevelModel& model)
     return std::clamp(model.obstacleCount, 0, TableSize - 1);
 }
 
-// Rows 1..count must exist; row 0 is never used.
-int32_t obstacleArrayRows(int32_t obstacleCount)
-{
-    return obstacleCount < customaryRows ? customaryRows : obstacleCount + 1;
-}
-
 std::string initLine(int32_t obstacleCount)
 {
-    std::string line = "int[][]ogr=new int[";
+    std::string line(arrayStart);
     appendNumber(line, obstacleArrayRows(obstacleCount));
-    line += "][5];void init(){ogrkol=";
+    line += arrayCount;
     appendNumber(line, obstacleCount);
-    line += ';';
+    line += statementEnd;
     return line;
 }
 
 void appendCorner(std::string& text, int32_t slot, char column, int32_t value)
 {
-    text += "ogr[";
+    text += cornerStart;
     appendNumber(text, slot);
-    text += "][";
+    text += cornerColumn;
     text += column;
-    text += "]=";
+    text += cornerValue;
     appendNumber(text, value);
-    text += ';';
+    text += statementEnd;
 }
 
 std::string assignmentText(const LevelModel& model)
@@ -79,15 +54,21 @@ std::string assignmentText(const LevelModel& model)
         appendCorner(text, i, '3', obstacle.Right);
         appendCorner(text, i, '4', obstacle.Bottom);
     }
-    text += "bx=";
+    text += entranceX;
     appendNumber(text, model.entrance.Left);
-    text += ";by=";
+    text += entranceY;
     appendNumber(text, model.entrance.Top);
-    text += ';';
+    text += statementEnd;
     return text;
 }
 
 } // namespace
+
+int32_t obstacleArrayRows(int32_t obstacleCount)
+{
+    constexpr int32_t customaryRows = 20;
+    return obstacleCount < customaryRows ? customaryRows : obstacleCount + 1;
+}
 
 void writeObstacleClass(const LevelModel& model, const std::string& path)
 {

@@ -14,4 +14,8 @@ namespace kestrom {
 /// so the game never indexes past it.
 void writeObstacleClass(const LevelModel& model, const std::string& path);
 
+/// Rows of the obstacle array for obstacleCount obstacles: 20, or one more
+/// than the count once 20 no longer hold rows 1..count (row 0 is never used).
+int32_t obstacleArrayRows(int32_t obstacleCount);
+
 } // namespace kestrom

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "codegen/generation_run.h"
+#include "codegen/init_code_size.h"
 #include "tests/codegen/codegen_fixture.h"
 
 namespace kestrom::test {
@@ -108,6 +109,58 @@ std::vector<JavaCase> javaCases()
 
 INSTANTIATE_TEST_SUITE_P(Levels, GeneratedJava, ::testing::ValuesIn(javaCases()),
                          [](const auto& testCase) { return testCase.param.name; });
+
+/// A field of 101 x 108 empty cells whose first cells hold 6, one byte of
+/// bytecode more each than an empty cell: 26 of them bring init to 65535 bytes.
+struct LimitCase {
+    const char* name;
+    int32_t sixes;
+    int64_t initBytes;
+    bool compiles;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class InitCodeLimit : public ProjectFolder, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(InitCodeLimit, EstimateAgreesWithJavac)
+{
+    const LimitCase& limit = GetParam();
+    auto fresh = freshModel();
+    fresh->projectDir = model->projectDir;
+    fresh->fieldColumns = 101;
+    fresh->fieldRows = 108;
+    fresh->tileWidth = 16;
+    fresh->tileHeight = 16;
+    for (int32_t k = 0; k < limit.sixes; ++k)
+        fresh->fieldMap[k % 101][k / 101] = 6;
+    ASSERT_EQ(levelInitCodeBytes(*fresh), limit.initBytes);
+    generateLevelSources(*fresh, "Etap0");
+
+    std::string sources;
+    for (const auto& entry : fs::recursive_directory_iterator(stubs)) {
+        if (entry.path().extension() == ".java" && entry.path().filename() != "GeneratedCheck.java")
+            sources += " " + quoted(entry.path());
+    }
+    const fs::path classes = root / "classes";
+    fs::create_directory(classes);
+    const fs::path javacOutput = root / "javac.txt";
+    const int status = run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources + " " +
+                               quoted(levelFile()),
+                           javacOutput);
+    const std::string said = readBytes(javacOutput);
+    if (limit.compiles) {
+        EXPECT_EQ(status, 0) << said;
+    } else {
+        EXPECT_NE(status, 0);
+        EXPECT_NE(said.find("code too large"), std::string::npos) << said;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(JustUnderAndOver, InitCodeLimit,
+                         ::testing::Values(LimitCase{"AtTheLimit", 26, MaxMethodCodeBytes, true},
+                                           LimitCase{"OneByteOver", 27, MaxMethodCodeBytes + 1, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace kestrom::test

@@ -1,0 +1,49 @@
+// The game check: what in a level will make the game fail, and where.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/level_model.h"
+
+namespace kestrom {
+
+/// What was found about a picture file: whether it is there and its size.
+struct PictureFacts {
+    bool exists = false;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+enum class FindingKind {
+    TilesetNotWholeTiles,   // TiledLayer's constructor throws IllegalArgumentException
+    TileNumberTooLarge,     // setCell throws IndexOutOfBoundsException
+    InitCodeTooLarge,       // javac refuses the level class: code too large
+    GameImageMissing,       // createImage fails, the layer gets null: NullPointerException
+    GameImageSizeDiffers,   // the game cuts another picture than the one composed with
+    EntranceOutsideField,
+    ObstacleOutsideField,
+    ObstacleWithoutArea,
+};
+
+/// One thing the game will trip over; the numbers say where (0 or -1 where they do not apply).
+struct Finding {
+    FindingKind kind;
+    int32_t column = -1;    // the first field cell concerned
+    int32_t row = -1;
+    int32_t tile = 0;       // the tile number concerned
+    int32_t obstacle = 0;   // the obstacle's number, from 1
+    std::string text;       // in Russian: what, where, and what the game will do
+};
+
+/// Checks the level against what the game's init and TiledLayer demand. The
+/// tileset is the model's picture, or, when the model has none, the game's
+/// own picture; gameImage is what was found about res/<level>.png. An empty
+/// result means the level is ready for the game.
+std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage);
+
+/// The game's picture below the project folder: res/ + levelName + ".png".
+std::string gameImagePath(const std::string& projectDir, const std::string& levelName);
+
+} // namespace kestrom

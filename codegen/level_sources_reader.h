@@ -1,0 +1,48 @@
+// Reading a level back from its two generated source files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/errors.h"
+#include "model/level_model.h"
+
+namespace kestrom {
+
+/// A file that is not what the writers produce; the message names the file and line.
+class ESourceFormatError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// What the level class file and the obstacle class file hold.
+struct GeneratedLevel {
+    int32_t fieldColumns = 1;
+    int32_t fieldRows = 1;
+    std::vector<int32_t> cells;  // row by row, fieldColumns * fieldRows values
+    int32_t tileWidth = 0;
+    int32_t tileHeight = 0;
+    std::vector<TRect> obstacles;  // obstacle k at index k - 1
+    TRect entrance{};
+};
+
+/// Reads the text of a level class file for levelName into level's field and
+/// tile size. Anything but the exact text the writer gives raises
+/// ESourceFormatError naming fileName and the line.
+void readLevelClassText(const std::string& text, const std::string& fileName, const std::string& levelName,
+                        GeneratedLevel& level);
+
+/// Reads the text of an obstacle class file into level's obstacles and entrance,
+/// refusing anything else as readLevelClassText does.
+void readObstacleClassText(const std::string& text, const std::string& fileName, GeneratedLevel& level);
+
+/// Reads both files of levelName below projectDir (which ends in '/'). A file
+/// that cannot be read raises ESourceFormatError too.
+GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName);
+
+/// Puts a read level into the model: field size and cells, tile size, obstacles
+/// and entrance. Everything else of the model stays.
+void applyGeneratedLevel(LevelModel& model, const GeneratedLevel& level);
+
+} // namespace kestrom

@@ -1,0 +1,210 @@
+// The game check: each finding on a small level that triggers it, none on a ready level; the init size.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "codegen/game_check.h"
+#include "codegen/init_code_size.h"
+#include "tests/codegen/codegen_fixture.h"
+
+namespace kestrom::test {
+namespace {
+
+/// A level ready for the game: a 160 x 96 tileset of 32-pixel tiles (15 of
+/// them), a 3 x 2 field, one obstacle and the entrance inside the field.
+void layReadyLevel(LevelModel& m)
+{
+    m.tileset.width = 160;
+    m.tileset.height = 96;
+    m.tileWidth = 32;
+    m.tileHeight = 32;
+    layField(m, {{1, 15, 0}, {7, 0, 2}});
+    setObstacles(m, {{10, 20, 50, 60}});
+    m.entrance = {95, 63, 0, 0};
+}
+
+const PictureFacts sameImage{true, 160, 96};
+
+/// What a finding must say: its kind and where.
+struct Expected {
+    FindingKind kind;
+    int32_t column = -1, row = -1, tile = 0, obstacle = 0;
+    const char* saying = "";  // part of its text
+};
+
+struct CheckCase {
+    const char* name;
+    std::function<void(LevelModel&)> change;  // applied to the ready level
+    PictureFacts gameImage;
+    std::vector<Expected> findings;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class GameCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(GameCheck, FindsWhatTheGameTripsOver)
+{
+    const CheckCase& level = GetParam();
+    auto model = freshModel();
+    layReadyLevel(*model);
+    level.change(*model);
+
+    const std::vector<Finding> found = checkLevelForGame(*model, level.gameImage);
+    ASSERT_EQ(found.size(), level.findings.size()) << (found.empty() ? "" : found.front().text);
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Expected& want = level.findings[i];
+        SCOPED_TRACE(found[i].text);
+        EXPECT_EQ(found[i].kind, want.kind);
+        EXPECT_EQ(found[i].column, want.column);
+        EXPECT_EQ(found[i].row, want.row);
+        EXPECT_EQ(found[i].tile, want.tile);
+        EXPECT_EQ(found[i].obstacle, want.obstacle);
+        EXPECT_NE(found[i].text.find(want.saying), std::string::npos);
+    }
+}
+
+std::vector<CheckCase> checkCases()
+{
+    using K = FindingKind;
+    return {
+        {"ReadyLevel", [](LevelModel&) {}, sameImage, {}},
+        {"ReadyWithEverythingOnTheEdges",
+         [](LevelModel& m) {
+             setObstacles(m, {{0, 0, 96, 64}, {96, 64, 0, 1}});
+             m.entrance = {0, 0, 0, 0};
+         },
+         sameImage, {}},
+        {"TileSizeNotDividingTheTileset", [](LevelModel& m) { m.tileWidth = 18; }, sameImage,
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "160×96 не делится на целые плитки 18×32"},
+          // 8 whole columns of 18 pixels, 3 rows: 24 tiles, so 15 is still there; the markup moves
+          {K::EntranceOutsideField, -1, -1, 0, 0, "Вход (95, 63)"}}},
+        {"NeverSplit",
+         [](LevelModel& m) {
+             m.tileWidth = 0;
+             m.tileHeight = 0;
+             m.entrance = {0, 0, 0, 0};
+             m.obstacleCount = 0;
+         },
+         sameImage,
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "IllegalArgumentException"},
+          {K::EntranceOutsideField, -1, -1, 0, 0, "поля 0×0"}}},
+        {"CellsFromAnEarlierLargerSplit",
+         [](LevelModel& m) {
+             layField(m, {{1, 16, 0}, {40, 16, 15}});
+         },
+         sameImage,
+         {{K::TileNumberTooLarge, 1, 0, 16, 0, "(столбец 1, строка 0) держит плитку 16, а в наборе целых плиток 15"},
+          {K::TileNumberTooLarge, 0, 1, 40, 0, "IndexOutOfBoundsException"}}},
+        {"OnlyWholeTilesCount",
+         [](LevelModel& m) {
+             m.tileset.width = 150;  // 4 whole columns of 32, 3 rows: 12 tiles
+             layField(m, {{12, 13}});
+         },
+         PictureFacts{true, 150, 96},
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "150×96"},
+          {K::TileNumberTooLarge, 1, 0, 13, 0, "целых плиток 12"},
+          {K::EntranceOutsideField, -1, -1, 0, 0, "64×32"},
+          {K::ObstacleOutsideField, -1, -1, 0, 1, "Преграда 1 (10, 20)–(50, 60) выходит"}}},
+        {"NegativeCell", [](LevelModel& m) { m.fieldMap[2][1] = -1; }, sameImage,
+         {{K::TileNumberTooLarge, 2, 1, -1, 0, "плитку -1"}}},
+        {"NothingImportedTheGamePictureCounts",
+         [](LevelModel& m) {
+             m.tileset = PixelImage();
+             layField(m, {{6, 7, 0}, {0, 0, 0}});
+         },
+         PictureFacts{true, 96, 64},  // 3 x 2 tiles
+         {{K::TileNumberTooLarge, 1, 0, 7, 0, "целых плиток 6"}}},
+        {"GamePictureMissing", [](LevelModel&) {}, PictureFacts{},
+         {{K::GameImageMissing, -1, -1, 0, 0, "NullPointerException"}}},
+        {"GamePictureOfAnotherSize", [](LevelModel&) {}, PictureFacts{true, 160, 97},
+         {{K::GameImageSizeDiffers, -1, -1, 0, 0, "160×97, а загруженный набор плиток 160×96"}}},
+        {"EntranceOutside",
+         [](LevelModel& m) { m.entrance = {96, 10, 0, 0}; }, sameImage,
+         {{K::EntranceOutsideField, -1, -1, 0, 0, "Вход (96, 10) за пределами поля 96×64"}}},
+        {"EntranceAbove", [](LevelModel& m) { m.entrance = {10, -1, 0, 0}; }, sameImage,
+         {{K::EntranceOutsideField, -1, -1, 0, 0, "(10, -1)"}}},
+        {"ObstaclesOutsideAndFlat",
+         [](LevelModel& m) {
+             setObstacles(m, {{10, 10, 20, 20}, {90, 10, 97, 20}, {5, 5, 5, 30}, {5, 5, 30, 5}, {-1, 0, 5, 5}});
+         },
+         sameImage,
+         {{K::ObstacleOutsideField, -1, -1, 0, 2, "Преграда 2 (90, 10)–(97, 20) выходит"},
+          {K::ObstacleWithoutArea, -1, -1, 0, 3, "нулевой ширины"},
+          {K::ObstacleWithoutArea, -1, -1, 0, 4, "нулевой высоты"},
+          {K::ObstacleOutsideField, -1, -1, 0, 5, "Преграда 5"}}},
+        {"DeletedObstaclesAreNotChecked",
+         [](LevelModel& m) {
+             setObstacles(m, {{1, 1, 9, 9}, {-50, -50, -50, -50}});
+             m.obstacleCount = 1;
+         },
+         sameImage, {}},
+        {"InitTooLargeForJavac",
+         [](LevelModel& m) {
+             m.fieldColumns = 200;
+             m.fieldRows = 60;
+             m.entrance = {0, 0, 0, 0};
+         },
+         sameImage,
+         {{K::InitCodeTooLarge, -1, -1, 0, 0, "при пределе 65535 (поле 200×60): javac не скомпилирует"}}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameCheck, ::testing::ValuesIn(checkCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(GameCheck, OneFindingPerTileNumberCountingItsCells)
+{
+    auto model = freshModel();
+    layReadyLevel(*model);
+    layField(*model, {{20, 20, 20}, {20, 0, 20}});
+    const std::vector<Finding> found = checkLevelForGame(*model, sameImage);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].tile, 20);
+    EXPECT_EQ(found[0].column, 0);
+    EXPECT_EQ(found[0].row, 0);
+    EXPECT_NE(found[0].text.find("эту плитку держат клеток: 5"), std::string::npos) << found[0].text;
+}
+
+TEST(GameCheck, GamePictureNamedBelowTheProject)
+{
+    EXPECT_EQ(gameImagePath("/tmp/p/", "Etap0"), "/tmp/p/res/Etap0.png");
+}
+
+/// Code lengths of init that javap showed for javac's output on these levels.
+struct InitSizeCase {
+    const char* name;
+    int32_t columns, rows, tileWidth, tileHeight, value;
+    int64_t bytes;
+};
+
+void PrintTo(const InitSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class InitCodeSize : public ::testing::TestWithParam<InitSizeCase> {};
+
+TEST_P(InitCodeSize, MatchesWhatJavacLaysOut)
+{
+    const InitSizeCase& c = GetParam();
+    auto model = freshModel();
+    model->fieldColumns = c.columns;
+    model->fieldRows = c.rows;
+    model->tileWidth = c.tileWidth;
+    model->tileHeight = c.tileHeight;
+    for (int32_t col = 0; col < c.columns; ++col)
+        for (int32_t row = 0; row < c.rows; ++row)
+            model->fieldMap[col][row] = c.value;
+    EXPECT_EQ(levelInitCodeBytes(*model), c.bytes);
+}
+
+const InitSizeCase initSizeCases[] = {
+    {"TwoCellsOfBipushValue", 2, 1, 24, 16, 7, 198},
+    {"TwoEmptyCells", 2, 1, 24, 16, 0, 196},
+    {"SipushValuesZeroAndMinusOneTile", 40, 30, 0, -1, 300, 9659},
+    {"SipushTileSizeNegativeValues", 100, 3, 200, 1000, -5, 2161},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, InitCodeSize, ::testing::ValuesIn(initSizeCases),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
+} // namespace kestrom::test
