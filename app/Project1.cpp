@@ -1,16 +1,47 @@
-// The program body: the level model, the main window, the hidden settings window, the event loop.
+// The program body: the command line, then the level model, the main window, the hidden settings window, the event loop.
 #include <QApplication>
 #include <QFont>
+#include <iostream>
 #include <memory>
 
+#include "app/command_line.h"
+#include "app/level_check_command.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "widgets/error_report.h"
+
+namespace {
+
+QStringList argumentList(int argc, char* argv[])
+{
+    QStringList list;
+    for (int i = 0; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    return list;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrom"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTROM_VERSION));
+
+    // A check, help or version must work where no window system can be reached.
+    if (kestrom::needsNoWindow(argumentList(argc, argv))) {
+        QCoreApplication core(argc, argv);
+        const kestrom::CommandLine command = kestrom::readCommandLine(QCoreApplication::arguments());
+        if (command.mode != kestrom::CommandLine::Mode::Check)
+            return command.exitCode;
+        return kestrom::runLevelCheck(command.projectDir.toStdString(), std::cout, std::cerr);
+    }
+
+    // The window system takes its own options (-platform, -style) out first.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrom"));
+    const kestrom::CommandLine command = kestrom::readCommandLine(QApplication::arguments());
+    if (command.mode == kestrom::CommandLine::Mode::Exit)
+        return command.exitCode;
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
 
     auto model = std::make_unique<kestrom::LevelModel>();
@@ -18,5 +49,7 @@ int main(int argc, char* argv[])
     kestrom::TForm2 Form2;  // never shown
 
     Form1.showMaximized();
+    if (command.mode == kestrom::CommandLine::Mode::Open)
+        kestrom::runHandler([&] { Form1.openProject(command.projectDir); });
     return QApplication::exec();
 }

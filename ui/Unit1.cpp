@@ -5,13 +5,18 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
 
+#include "codegen/game_check.h"
 #include "codegen/generation_run.h"
+#include "codegen/level_sources_reader.h"
 #include "model/errors.h"
 #include "model/field_composition.h"
+#include "model/number_text.h"
 #include "model/tile_slicing.h"
 #include "widgets/bit_btn.h"
 #include "widgets/canvas.h"
@@ -21,6 +26,8 @@
 #include "widgets/number_box.h"
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
+#include "imageio/bmp_reader.h"
+#include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
 
 namespace kestrom {
@@ -209,6 +216,10 @@ void TForm1::buildGenerationPage()
     Edit1 = place(new QLineEdit(QStringLiteral("Etap0"), TabSheet4), "Edit1", 128, 40, 121, 21);
     Edit1->setReadOnly(true);
     BitBtn6 = button(TabSheet4, "BitBtn6", 128, 104, 121, 49, QStringLiteral("сгенерировать код"));
+    ListBox1 = place(new QListWidget(TabSheet4), "ListBox1", 128, 168, 640, 240);
+    ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    ListBox1->setWordWrap(true);
 }
 
 void TForm1::bindEvents()
@@ -474,6 +485,85 @@ void TForm1::BitBtn7Click()
 
 // ---- Generation page ----
 
-void TForm1::BitBtn6Click() { generateLevelSources(model_, Edit1->text().toStdString()); }
+void TForm1::BitBtn6Click()
+{
+    const std::string levelName = Edit1->text().toStdString();
+    generateLevelSources(model_, levelName);
+
+    const std::optional<PngSize> picture = readPngSize(gameImagePath(model_.projectDir, levelName));
+    const PictureFacts gameImage = picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
+    const std::vector<Finding> findings = checkLevelForGame(model_, gameImage);
+    ListBox1->clear();
+    for (const Finding& f : findings)
+        ListBox1->addItem(QString::fromStdString(f.text));
+    if (findings.empty())
+        ListBox1->addItem(QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    StatusBar1->showMessage(QStringLiteral("Замечаний к уровню: %1").arg(findings.size()));
+}
+
+// ---- Coming back to a generated level ----
+
+namespace {
+
+/// The count of tiles across a side of size pixels that the split turns into
+/// tiles of tile pixels, preferring one that cuts the side exactly; 0 if none.
+int splitCountFor(int32_t size, int32_t tile, int maxCount)
+{
+    int found = 0;
+    for (int n = 1; n <= maxCount; ++n) {
+        if (roundToInt32(double(size) / n) != tile)
+            continue;
+        if (int64_t(n) * tile == size)
+            return n;
+        if (found == 0)
+            found = n;
+    }
+    return found;
+}
+
+} // namespace
+
+void TForm1::openProject(const QString& dir)
+{
+    std::string projectDir = dir.toStdString();
+    if (!projectDir.empty() && projectDir.back() != '/')
+        projectDir += '/';
+    const GeneratedLevel level = readLevelSources(projectDir, Edit1->text().toStdString());
+    const std::string bmpPath = projectDir + IntermediateBmpName;
+    PixelImage tileset = readBmpFile(bmpPath);
+    if (!Image1->loadFromFile(QString::fromStdString(bmpPath)))
+        throw Exception("Cannot open file \"" + bmpPath + "\". Not a readable bitmap");
+
+    model_.tileset = std::move(tileset);
+    model_.projectDir = projectDir;
+    const int columns = splitCountFor(model_.tileset.width, level.tileWidth, MaxTileColumns);
+    const int rows = splitCountFor(model_.tileset.height, level.tileHeight, MaxTileRows);
+    if (columns > 0 && rows > 0) {
+        SpinEdit1->setValue(columns);
+        SpinEdit2->setValue(rows);
+        BitBtn1Click();
+    }
+    applyGeneratedLevel(model_, level);
+    DrawGrid2->setDefaultColWidth(model_.tileWidth);
+    DrawGrid2->setDefaultRowHeight(model_.tileHeight);
+    DrawGrid2->setColCount(model_.fieldColumns);
+    DrawGrid2->setRowCount(model_.fieldRows);
+    // As large as the sizing would have made it; a broken tile size cannot ask for a giant picture.
+    constexpr int64_t largestMarkupSide = 16384;
+    const auto width = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(model_.fieldColumns) * model_.tileWidth, 0, largestMarkupSide));
+    const auto height = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t(model_.fieldRows) * model_.tileHeight, 0, largestMarkupSide));
+    SpinEdit3->setValue(width);
+    SpinEdit4->setValue(height);
+    Image3->setSize(width, height);
+    refreshViews();
+    StatusBar1->showMessage(columns > 0 && rows > 0
+                                ? QStringLiteral("Уровень загружен из %1").arg(dir)
+                                : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")
+                                      .arg(dir)
+                                      .arg(level.tileWidth)
+                                      .arg(level.tileHeight));
+}
 
 } // namespace kestrom

@@ -10,6 +10,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QStatusBar;
 
 namespace kestrom {
@@ -83,6 +84,7 @@ public:
     QLabel* Label12;
     QLineEdit* Edit1;
     BitBtn* BitBtn6;
+    QListWidget* ListBox1;  // what the game check found after the last generation
 
     // Handlers.
     void FormCreate();
@@ -100,6 +102,11 @@ public:
     void BitBtn5Click();
     void BitBtn7Click();
     void BitBtn6Click();
+
+    /// Loads the level generated into the project folder dir: the tileset from
+    /// its intermediate bitmap, the split that gives the generated tile size,
+    /// the field, the obstacles, the entrance and the project folder.
+    void openProject(const QString& dir);
 
     /// Redraws the whole markup picture from the model.
     void pereris();

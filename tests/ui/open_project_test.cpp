@@ -1,0 +1,220 @@
+// Coming back to a generated level in the window, and the game check shown after each generation.
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+
+#include "codegen/generation_run.h"
+#include "imageio/bmp_file.h"
+#include "tests/ui/editor_fixture.h"
+#include "widgets/error_report.h"
+
+namespace kestrom {
+namespace {
+
+using test::ScratchProject;
+using OpenProject = test::EditorTest;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+PixelImage pixelsOf(const QImage& picture)
+{
+    PixelImage image;
+    image.width = picture.width();
+    image.height = picture.height();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.pixels.push_back(picture.pixel(x, y) | 0xFF000000u);
+    return image;
+}
+
+/// A level generated into a project whose last import wrote a tileset of
+/// tilesetWidth x tilesetHeight, and the split the window must find for it.
+struct SavedLevel {
+    const char* name;
+    int tilesetWidth, tilesetHeight;
+    std::function<void(LevelModel&)> compose;
+    int columns, rows;  // the split expected in SpinEdit1 and SpinEdit2, 5 and 5 when none fits
+    const char* statusEnd;  // after "Уровень загружен из <folder>"
+};
+
+void PrintTo(const SavedLevel& s, std::ostream* os) { *os << s.name; }
+
+class OpenedLevel : public test::EditorTest, public ::testing::WithParamInterface<SavedLevel> {};
+
+TEST_P(OpenedLevel, GeneratingAtOnceRewritesBothFilesByteForByte)
+{
+    const SavedLevel& saved = GetParam();
+    ScratchProject project;
+    auto composed = std::make_unique<LevelModel>();
+    composed->projectDir = project.dir().toStdString();
+    saved.compose(*composed);
+    generateLevelSources(*composed, "Etap0");
+    writeBmpFile(project.bmp().toStdString(), pixelsOf(test::solidTileset(1, 1, 1).scaled(saved.tilesetWidth,
+                                                                                          saved.tilesetHeight)));
+    const QByteArray level = readAll(project.src(QStringLiteral("Etap0.java")));
+    const QByteArray obstacles = readAll(project.src(QStringLiteral("Ogetap0.java")));
+    QFile::remove(project.src(QStringLiteral("Etap0.java")));
+    QFile::remove(project.src(QStringLiteral("Ogetap0.java")));
+    // What the window reads must come from the files, not from a model it shares.
+    generateLevelSources(*composed, "Etap0");
+    composed.reset();
+
+    runHandler([&] { form->openProject(project.dir()); });
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_EQ(form->SpinEdit1->Value(), saved.columns);
+    EXPECT_EQ(form->SpinEdit2->Value(), saved.rows);
+    EXPECT_EQ(model->projectDir, project.dir().toStdString());
+    EXPECT_EQ(model->tileset.width, saved.tilesetWidth);
+    EXPECT_EQ(form->DrawGrid2->ColCount(), model->fieldColumns);
+    EXPECT_EQ(form->DrawGrid2->RowCount(), model->fieldRows);
+    EXPECT_EQ(form->StatusBar1->currentMessage(),
+              QStringLiteral("Уровень загружен из ") + project.dir() + QString::fromUtf8(saved.statusEnd));
+
+    QFile::remove(project.src(QStringLiteral("Etap0.java")));
+    QFile::remove(project.src(QStringLiteral("Ogetap0.java")));
+    showPage(3);
+    click(form->BitBtn6);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_TRUE(readAll(project.src(QStringLiteral("Etap0.java"))) == level);
+    EXPECT_TRUE(readAll(project.src(QStringLiteral("Ogetap0.java"))) == obstacles);
+}
+
+std::vector<SavedLevel> savedLevels()
+{
+    return {
+        {"ComposedOnTheSampleSplit", 160, 96,
+         [](LevelModel& m) {
+             m.tileWidth = 32;
+             m.tileHeight = 32;
+             m.fieldColumns = 15;
+             m.fieldRows = 9;
+             m.fieldMap[0][0] = 1;
+             m.fieldMap[1][0] = 1;
+             m.fieldMap[2][1] = 7;
+             m.fieldMap[14][8] = 15;
+             m.obstacles[1] = {10, 20, 50, 60};
+             m.obstacles[2] = {100, 0, 130, 40};
+             m.obstacleCount = 2;
+             m.entrance = {200, 150, 0, 0};
+         },
+         5, 3, ""},
+        {"TileSizeRoundedFromAnUnevenCut", 105, 50,
+         [](LevelModel& m) {
+             m.tileWidth = 52;  // 105 / 2, the tie going to the even neighbour
+             m.tileHeight = 10;
+             m.fieldColumns = 2;
+             m.fieldRows = 7;
+             m.fieldMap[1][6] = 10;
+             m.entrance = {-4, 9, 0, 0};
+         },
+         2, 5, ""},
+        {"ManyObstaclesOnATallField", 40, 200,
+         [](LevelModel& m) {
+             m.tileWidth = 20;
+             m.tileHeight = 10;
+             m.fieldColumns = 1;
+             m.fieldRows = 40;
+             for (int k = 1; k <= 21; ++k)
+                 m.obstacles[k] = {k, 2 * k, 3 * k, -k};
+             m.obstacleCount = 21;
+         },
+         2, 20, ""},
+        {"TileSizeNoSplitGives", 160, 96,
+         [](LevelModel& m) {
+             m.tileWidth = 7;  // 160 / 7 would need 23 columns
+             m.tileHeight = 32;
+             m.fieldColumns = 3;
+             m.fieldRows = 1;
+             m.fieldMap[2][0] = 4;
+         },
+         5, 5, ", но набор плиток не разбить на плитки 7×32"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, OpenedLevel, ::testing::ValuesIn(savedLevels()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(OpenProject, UnreadableSourcesAreReportedAndNothingIsLoaded)
+{
+    ScratchProject project;
+    QFile level(project.src(QStringLiteral("Etap0.java")));
+    ASSERT_TRUE(level.open(QIODevice::WriteOnly));
+    level.write("public class Etap0 {}\r\n");
+    level.close();
+
+    runHandler([&] { form->openProject(project.dir()); });
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("Etap0.java, строка 1: ожидалось"))) << reported[0].toStdString();
+    EXPECT_EQ(model->projectDir, "");
+    EXPECT_EQ(form->SpinEdit1->Value(), 5);
+}
+
+/// A tileset imported from res/, a split, and what the generation page then lists.
+struct CheckedGeneration {
+    const char* name;
+    const char* pngName;
+    int columns;
+    std::vector<const char*> items;  // a piece of each line of the list
+    const char* status;
+};
+
+void PrintTo(const CheckedGeneration& c, std::ostream* os) { *os << c.name; }
+
+class GenerationPage : public test::EditorTest, public ::testing::WithParamInterface<CheckedGeneration> {};
+
+TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
+{
+    const CheckedGeneration& generation = GetParam();
+    ScratchProject project;
+    importAndSplit(project.addPng(QString::fromLatin1(generation.pngName), test::solidTileset(5, 3, 32)),
+                   generation.columns, 3);
+    showPage(3);
+    click(form->BitBtn6);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+
+    ASSERT_EQ(form->ListBox1->count(), static_cast<int>(generation.items.size()));
+    for (int i = 0; i < form->ListBox1->count(); ++i) {
+        const QString item = form->ListBox1->item(i)->text();
+        EXPECT_TRUE(item.contains(QString::fromUtf8(generation.items[static_cast<size_t>(i)]))) << item.toStdString();
+    }
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QString::fromUtf8(generation.status));
+    EXPECT_TRUE(form->ListBox1->isVisible());
+    EXPECT_GE(form->ListBox1->y(), form->BitBtn6->geometry().bottom());
+    EXPECT_EQ(form->BitBtn6->geometry(), QRect(128, 104, 121, 49));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, GenerationPage,
+    ::testing::Values(
+        CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры"}, "Замечаний к уровню: 0"},
+        CheckedGeneration{"PictureUnderAnotherName", "tileset.png", 5, {"нет картинки res/Etap0.png"},
+                          "Замечаний к уровню: 1"},
+        CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"160×96 не делится на целые плитки 18×32"},
+                          "Замечаний к уровню: 1"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(OpenProject, AGenerationErrorLeavesTheListAsItWas)
+{
+    ScratchProject project;
+    importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
+    showPage(3);
+    click(form->BitBtn6);
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    QDir(project.dir()).rename(QStringLiteral("src"), QStringLiteral("src-gone"));
+    click(form->BitBtn6);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Invalid filename.")});
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    EXPECT_TRUE(form->ListBox1->item(0)->text().contains(QStringLiteral("готов")));
+}
+
+} // namespace
+} // namespace kestrom
