@@ -1,0 +1,176 @@
+// Reading bitmaps back: every form the writer gives, top-down rows, and damaged files refused.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "imageio/bmp_file.h"
+#include "imageio/bmp_reader.h"
+#include "imageio/file_errors.h"
+#include "imageio/png_size.h"
+#include "tests/imageio/imageio_test_support.h"
+
+namespace kestrom::test {
+namespace {
+
+/// A picture of width x height whose pixels tell their place apart.
+PixelImage placedPixels(int32_t width, int32_t height)
+{
+    PixelImage image;
+    image.width = width;
+    image.height = height;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.pixels.push_back(0xFF000000u | uint32_t(x * 37 % 256) << 16 | uint32_t(y * 91 % 256) << 8 |
+                                   uint32_t((x + y) % 256));
+    return image;
+}
+
+/// The same picture in palette form: two, four or sixteen colours, index by place.
+struct IndexedPicture {
+    PixelImage image;
+    IndexedPixels indexed;
+};
+
+IndexedPicture paletted(int32_t width, int32_t height, int32_t depth, int colours)
+{
+    IndexedPicture p;
+    p.image.width = width;
+    p.image.height = height;
+    p.indexed.bitDepth = depth;
+    for (int i = 0; i < colours; ++i)
+        p.indexed.palette.push_back(0xFF000000u | uint32_t(i * 15) << 16 | uint32_t(255 - i * 15) << 8 | uint32_t(i));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const auto index = static_cast<uint8_t>((x * 3 + y) % colours);
+            p.indexed.indices.push_back(index);
+            p.image.pixels.push_back(p.indexed.palette[index]);
+        }
+    }
+    return p;
+}
+
+struct WrittenForm {
+    const char* name;
+    int32_t width, height, depth, colours;  // depth 0: 24 bits
+};
+
+void PrintTo(const WrittenForm& f, std::ostream* os) { *os << f.name; }
+
+class BmpReadBack : public ::testing::TestWithParam<WrittenForm> {};
+
+TEST_P(BmpReadBack, GivesThePixelsTheWriterWrote)
+{
+    const WrittenForm& form = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder / "qwer.bmp";
+    PixelImage expected;
+    if (form.depth == 0) {
+        expected = placedPixels(form.width, form.height);
+        writeBmpFile(path, expected);
+    } else {
+        const IndexedPicture p = paletted(form.width, form.height, form.depth, form.colours);
+        expected = p.image;
+        writeBmpFile(path, p.image, &p.indexed);
+    }
+    const PixelImage read = readBmpFile(path);
+    EXPECT_EQ(read.width, expected.width);
+    EXPECT_EQ(read.height, expected.height);
+    EXPECT_TRUE(read.pixels == expected.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BmpReadBack,
+                         ::testing::Values(WrittenForm{"TrueColourPaddedRows", 5, 3, 0, 0},
+                                           WrittenForm{"TrueColourOnePixel", 1, 1, 0, 0},
+                                           WrittenForm{"OneBitOddWidth", 13, 4, 1, 2},
+                                           WrittenForm{"TwoBitsWidenedToFour", 7, 5, 2, 4},
+                                           WrittenForm{"FourBits", 9, 2, 4, 16},
+                                           WrittenForm{"EightBits", 33, 6, 8, 200}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BmpReader, ReadsTopDownRows)
+{
+    // A 2 x 2 top-down 24-bit bitmap made by hand: red, green over blue, white.
+    std::vector<uint8_t> b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
+                              0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0};
+    b.resize(54, 0);
+    const std::vector<uint8_t> rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+    b.insert(b.end(), rows.begin(), rows.end());
+    ScratchFolder folder;
+    writeFile(folder / "top.bmp", b);
+    const PixelImage read = readBmpFile(folder / "top.bmp");
+    EXPECT_EQ(read.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+}
+
+struct Damage {
+    const char* name;
+    size_t at;  // the byte to change, or the length to cut to when value < 0
+    int value;
+    const char* saying;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class BmpDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(BmpDamage, IsRefusedNamingTheFile)
+{
+    const Damage& damage = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder / "qwer.bmp";
+    const IndexedPicture p = paletted(6, 4, 8, 3);
+    writeBmpFile(path, p.image, &p.indexed);
+    std::vector<uint8_t> bytes = readFile(path);
+    if (damage.value < 0)
+        bytes.resize(damage.at);
+    else
+        bytes[damage.at] = static_cast<uint8_t>(damage.value);
+    writeFile(path, bytes);
+    const std::string message = messageOf([&] { readBmpFile(path); });
+    EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(damage.saying), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BmpDamage,
+                         ::testing::Values(Damage{"NotABitmap", 0, 'P', "не файл BMP"},
+                                           Damage{"CoreHeader", 14, 12, "заголовок BMP"},
+                                           Damage{"RunLengthCompressed", 30, 1, "сжатый"},
+                                           Damage{"SixteenBits", 28, 16, "16 битами"},
+                                           Damage{"NoWidth", 18, 0, "недопустимый размер"},
+                                           Damage{"RowsCutShort", 90, -1, "точки картинки обрываются"},
+                                           Damage{"PaletteCutShort", 60, -1, "палитра обрывается"},
+                                           Damage{"IndexPastThePalette", 66, 7, "номер цвета 7 вне палитры"},
+                                           Damage{"HeaderCutShort", 30, -1, "не файл BMP"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(BmpReader, MissingFileIsAnOpenError)
+{
+    ScratchFolder folder;
+    EXPECT_THROW(readBmpFile(folder / "none.bmp"), EFOpenError);
+}
+
+TEST(PngSize, ReadsTheHeaderOnly)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "Etap0.png";
+    // A header and an end marker: no pixels at all, the size is still there.
+    writeFile(path, headerOnlyPng(160, 96, 8, 2));
+    const std::optional<PngSize> size = readPngSize(path);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->width, 160);
+    EXPECT_EQ(size->height, 96);
+}
+
+TEST(PngSize, NothingForAMissingFileOrAnotherKind)
+{
+    ScratchFolder folder;
+    EXPECT_FALSE(readPngSize(folder / "none.png").has_value());
+    writeFile(folder / "short.png", {0x89, 'P', 'N', 'G'});
+    EXPECT_FALSE(readPngSize(folder / "short.png").has_value());
+    std::vector<uint8_t> bmpNamedPng = headerOnlyPng(4, 4, 8, 2);
+    bmpNamedPng[0] = 'B';
+    writeFile(folder / "bmp.png", bmpNamedPng);
+    EXPECT_FALSE(readPngSize(folder / "bmp.png").has_value());
+}
+
+} // namespace
+} // namespace kestrom::test
