@@ -1,4 +1,4 @@
-// Generating the sources of the largest level: a 501 x 501 field and 500 obstacles.
+// Generating, reading back and checking the largest level: a 501 x 501 field and 500 obstacles.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "codegen/game_check.h"
 #include "codegen/generation_run.h"
+#include "codegen/level_sources_reader.h"
 #include "model/level_model.h"
 
 namespace {
@@ -62,6 +64,29 @@ void BM_GenerateLargestLevel(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_GenerateLargestLevel)->Unit(benchmark::kMillisecond);
+
+// What --open and --check read first.
+void BM_ReadLargestLevel(benchmark::State& state)
+{
+    TempProject project;
+    const auto model = largestLevel(project.root.string() + "/");
+    kestrom::generateLevelSources(*model, "Etap0");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kestrom::readLevelSources(model->projectDir, "Etap0"));
+}
+BENCHMARK(BM_ReadLargestLevel)->Unit(benchmark::kMillisecond);
+
+// The check after each generation, on a field where every cell lacks its tile.
+void BM_CheckLargestLevel(benchmark::State& state)
+{
+    const auto model = largestLevel("");
+    model->tileset.width = 16;
+    model->tileset.height = 16;
+    const kestrom::PictureFacts gameImage{true, 16, 16};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kestrom::checkLevelForGame(*model, gameImage));
+}
+BENCHMARK(BM_CheckLargestLevel)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
