@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstring>
 
 namespace kestrom {
 
@@ -23,31 +23,71 @@ Span clip(int64_t a, int64_t b, int limit)
     return {std::max<int64_t>(low, 0), std::min<int64_t>(high, limit - 1)};
 }
 
-inline QRgb* row(QImage& img, int64_t y) { return reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y))); }
-
-__extension__ typedef __int128 Wide;
-
-// The source index under the centre of destination index `offset` when `destLength`
-// pixels show `sourceLength` source pixels from `sourceStart`. Wide enough for any
-// two int rectangles.
-int64_t nearest(int64_t offset, int64_t destLength, int64_t sourceStart, int64_t sourceLength)
+QRect areaOf(const Span& xs, const Span& ys)
 {
-    return sourceStart + static_cast<int64_t>(Wide(2 * offset + 1) * sourceLength / (Wide(2) * destLength));
+    return QRect(QPoint(int(xs.low), int(ys.low)), QPoint(int(xs.high), int(ys.high)));
 }
+
+/// Rows of an RGB32 picture by index, from one detach for the whole operation.
+struct Rows {
+    explicit Rows(QImage& img) : bits(img.bits()), stride(img.bytesPerLine()) {}
+    QRgb* operator[](int64_t y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    uchar* bits;
+    qsizetype stride;
+};
+
+// The pixels x in [low, high] of one row with (x + y) % 8 == 7, the hatch's lines.
+void hatchSpan(QRgb* out, int64_t low, int64_t high, int64_t y, QRgb colour)
+{
+    for (int64_t x = low + ((7 - (low + y) % 8) + 8) % 8; x <= high; x += 8)
+        out[x] = colour;
+}
+
+/// Walks the nearest-pixel mapping of one axis: destination index `offset` shows
+/// source index start + floor((2 * offset + 1) * sourceLength / (2 * destLength)),
+/// the source pixel under its centre. Stepping keeps a quotient and remainder, so
+/// only the first index needs a division.
+class NearestWalk {
+public:
+    NearestWalk(int64_t firstOffset, int64_t destLength, int64_t sourceStart, int64_t sourceLength)
+        : den_(2 * destLength), stepQ_(2 * sourceLength / den_), stepR_(2 * sourceLength % den_)
+    {
+        const int64_t a = 2 * firstOffset + 1;
+        int64_t product;
+        if (!__builtin_mul_overflow(a, sourceLength, &product)) {
+            q_ = product / den_;
+            r_ = product % den_;
+        } else {
+            // Only rectangles with corners far outside 32 bits of pixels get here.
+            __extension__ typedef __int128 Wide;
+            const Wide wide = Wide(a) * sourceLength;
+            q_ = static_cast<int64_t>(wide / den_);
+            r_ = static_cast<int64_t>(wide % den_);
+        }
+        q_ += sourceStart;
+    }
+    int64_t current() const { return q_; }
+    void next()
+    {
+        q_ += stepQ_;
+        r_ += stepR_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+private:
+    int64_t den_, stepQ_, stepR_;
+    int64_t q_ = 0, r_ = 0;
+};
 
 } // namespace
 
-void Canvas::changed()
+void Canvas::changed(const QRect& area)
 {
     if (onChanged)
-        onChanged();
-}
-
-void Canvas::fillPixel(int x, int y)
-{
-    if (Brush.Style == bsBDiagonal && (x + y) % 8 != 7)
-        return;
-    row(*picture_, y)[x] = Brush.Color.rgb();
+        onChanged(area);
 }
 
 void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sourceRect)
@@ -58,32 +98,63 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
     const int64_t dh = int64_t{dest.Bottom} - dest.Top;
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || !usable() || !source.usable())
         return;
-    // A shallow copy: when source and destination share a picture, the first write
-    // detaches the destination and the copy keeps reading the untouched pixels.
-    QImage src = *source.picture_;
-    if (src.format() != QImage::Format_RGB32)
-        src = src.convertToFormat(QImage::Format_RGB32);
     const Span xs = clip(dest.Left, dest.Right, picture_->width());
     const Span ys = clip(dest.Top, dest.Bottom, picture_->height());
     if (xs.low > xs.high || ys.low > ys.high)
         return;
-    std::vector<int> columns;  // source column per destination column, -1 outside the source
-    columns.reserve(static_cast<size_t>(xs.high - xs.low + 1));
-    for (int64_t x = xs.low; x <= xs.high; ++x) {
-        const int64_t sx = nearest(x - dest.Left, dw, sourceRect.Left, sw);
-        columns.push_back(sx >= 0 && sx < src.width() ? static_cast<int>(sx) : -1);
+    // Reading and writing the same pixels needs the source as it was before the copy.
+    QImage src = *source.picture_;
+    if (src.format() != QImage::Format_RGB32)
+        src = src.convertToFormat(QImage::Format_RGB32);
+    else if (src.constBits() == picture_->constBits())
+        src = src.copy();
+    const int srcWidth = src.width(), srcHeight = src.height();
+
+    // Source columns outside the source picture leave their pixels alone; the mapping
+    // only grows, so the columns inside form one run.
+    columns_.clear();
+    int64_t first = xs.low, last = xs.high;
+    {
+        NearestWalk walk(xs.low - dest.Left, dw, sourceRect.Left, sw);
+        for (int64_t x = xs.low; x <= xs.high; ++x, walk.next()) {
+            const int64_t sx = walk.current();
+            if (sx < 0)
+                first = x + 1;
+            else if (sx >= srcWidth) {
+                last = x - 1;
+                break;
+            } else
+                columns_.push_back(int(sx));
+        }
     }
-    for (int64_t y = ys.low; y <= ys.high; ++y) {
-        const int64_t sy = nearest(y - dest.Top, dh, sourceRect.Top, sh);
-        if (sy < 0 || sy >= src.height())
+    if (first > last)
+        return;
+    const size_t count = size_t(last - first + 1);
+    const bool sameColumns = sw == dw;  // the run is a plain copy of source pixels
+
+    const Rows out(*picture_);
+    const QRgb* previous = nullptr;
+    int64_t previousSy = -1;
+    NearestWalk walk(ys.low - dest.Top, dh, sourceRect.Top, sh);
+    for (int64_t y = ys.low; y <= ys.high; ++y, walk.next()) {
+        const int64_t sy = walk.current();
+        if (sy < 0 || sy >= srcHeight)
             continue;
-        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(static_cast<int>(sy)));
-        QRgb* out = row(*picture_, y) + xs.low;
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i] >= 0)
-                out[i] = in[columns[i]];
+        QRgb* to = out[y] + first;
+        if (sy == previousSy)
+            std::memcpy(to, previous, count * sizeof(QRgb));
+        else {
+            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
+            if (sameColumns)
+                std::memcpy(to, in + columns_.front(), count * sizeof(QRgb));
+            else
+                for (size_t i = 0; i < count; ++i)
+                    to[i] = in[columns_[i]];
+        }
+        previous = to;
+        previousSy = sy;
     }
-    changed();
+    changed(areaOf({first, last}, ys));
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -94,18 +165,31 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     const int64_t top = std::min(y1, y2), bottom = int64_t{std::max(y1, y2)} - 1;
     const Span xs = clip(x1, x2, picture_->width());
     const Span ys = clip(y1, y2, picture_->height());
-    const QRgb pen = Pen.Color.rgb();
+    if (xs.low > xs.high || ys.low > ys.high)
+        return;
+    const QRgb pen = Pen.Color.rgb(), brush = Brush.Color.rgb();
+    const bool hatched = Brush.Style == bsBDiagonal;
+    // The brush fills between the outline's columns.
+    const int64_t innerLow = std::max(xs.low, left + 1), innerHigh = std::min(xs.high, right - 1);
+    const Rows out(*picture_);
     for (int64_t y = ys.low; y <= ys.high; ++y) {
-        QRgb* out = row(*picture_, y);
-        const bool edgeRow = y == top || y == bottom;
-        for (int64_t x = xs.low; x <= xs.high; ++x) {
-            if (edgeRow || x == left || x == right)
-                out[x] = pen;
-            else
-                fillPixel(static_cast<int>(x), static_cast<int>(y));
+        QRgb* row = out[y];
+        if (y == top || y == bottom) {
+            std::fill(row + xs.low, row + xs.high + 1, pen);
+            continue;
         }
+        if (left >= xs.low)
+            row[left] = pen;
+        if (right <= xs.high)
+            row[right] = pen;
+        if (innerLow > innerHigh)
+            continue;
+        if (hatched)
+            hatchSpan(row, innerLow, innerHigh, y, brush);
+        else
+            std::fill(row + innerLow, row + innerHigh + 1, brush);
     }
-    changed();
+    changed(areaOf(xs, ys));
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2)
@@ -125,20 +209,24 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     };
     const Span xs = clip(x1, x2, picture_->width());
     const Span ys = clip(y1, y2, picture_->height());
-    const QRgb pen = Pen.Color.rgb();
+    if (xs.low > xs.high || ys.low > ys.high)
+        return;
+    const QRgb pen = Pen.Color.rgb(), brush = Brush.Color.rgb();
+    const bool hatched = Brush.Style == bsBDiagonal;
+    const Rows out(*picture_);
     for (int64_t y = ys.low; y <= ys.high; ++y) {
-        QRgb* out = row(*picture_, y);
+        QRgb* row = out[y];
         for (int64_t x = xs.low; x <= xs.high; ++x) {
             if (!inside(x, y))
                 continue;
             const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
             if (edge)
-                out[x] = pen;
-            else
-                fillPixel(static_cast<int>(x), static_cast<int>(y));
+                row[x] = pen;
+            else if (!hatched || (x + y) % 8 == 7)
+                row[x] = brush;
         }
     }
-    changed();
+    changed(areaOf(xs, ys));
 }
 
 void Canvas::TextOut(int x, int y, const QString& text)
@@ -158,7 +246,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
     painter.setPen(Qt::black);
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     painter.end();
-    changed();
+    changed(QRect(x, y, width, height) & picture_->rect());
 }
 
 QFont Canvas::textFont() const

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QRect>
 #include <functional>
+#include <vector>
 
 #include "model/level_model.h"
 
@@ -29,8 +31,9 @@ public:
     void setPicture(QImage* picture) { picture_ = picture; }
     QImage* picture() const { return picture_; }
 
-    /// Called after each drawing operation, so a widget can show the change at once.
-    std::function<void()> onChanged;
+    /// Called after each drawing operation with the part of the picture it may have
+    /// changed, so a widget can repaint just that.
+    std::function<void(const QRect& area)> onChanged;
 
     struct {
         QColor Color = Qt::white;
@@ -73,10 +76,10 @@ public:
 
 private:
     bool usable() const { return picture_ && !picture_->isNull(); }
-    void fillPixel(int x, int y);
-    void changed();
+    void changed(const QRect& area);
 
     QImage* picture_;
+    std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
 };
 
 } // namespace kestrom

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QShowEvent>
@@ -20,7 +21,7 @@ const QColor Background(255, 255, 255);
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
 {
     setFocusPolicy(Qt::StrongFocus);
-    canvas_.onChanged = [this] { update(); };
+    canvas_.onChanged = [this](const QRect& area) { changed_.add(*this, area.translated(clientOrigin())); };
 }
 
 QSize DrawGrid::clientSize() const
@@ -133,31 +134,53 @@ void DrawGrid::showEvent(QShowEvent* event)
         erase();
 }
 
-void DrawGrid::paintEvent(QPaintEvent*)
+void DrawGrid::paintEvent(QPaintEvent* event)
 {
+    changed_.painted();
     QPainter p(this);
-    p.fillRect(rect(), Background);
-    qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
+    const QRect exposed = event->rect();
+    const QRect client(clientOrigin(), clientSize());
+    if (!client.contains(exposed))
+        qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
+    paintCells(p, exposed & client);
+}
 
+// The backing picture and the grid lines inside `area`, in widget coordinates.
+void DrawGrid::paintCells(QPainter& p, const QRect& area) const
+{
+    if (area.isEmpty())
+        return;
     const QPoint origin = clientOrigin();
-    const QSize client = clientSize();
-    p.setClipRect(QRect(origin, client));
+    const QRect inClient = area.translated(-origin);
+    if (!backing_.rect().contains(inClient))
+        p.fillRect(area, Background);
     if (!backing_.isNull())
-        p.drawImage(origin, backing_);
+        p.drawImage(area.topLeft(), backing_, inClient & backing_.rect());
+    p.setClipRect(area);
     p.setPen(GridLine);
+    // Only the lines crossing the area: columns from the one the area starts in.
+    const QSize client = clientSize();
     const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), client.width());
     const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), client.height());
-    for (int64_t c = 0; c < colCount_ && c * pitchX() < client.width(); ++c) {
+    const int64_t areaRight = int64_t{inClient.left()} + inClient.width();
+    const int64_t areaBottom = int64_t{inClient.top()} + inClient.height();
+    const int64_t lineTop = std::max<int64_t>(inClient.top(), 0);
+    const int64_t lineBottom = std::min<int64_t>(cellsBottom, areaBottom) - 1;
+    for (int64_t c = inClient.left() / pitchX(); c < colCount_; ++c) {
         const int64_t x = c * pitchX() + colWidth_;
-        if (x >= client.width())
+        if (x >= client.width() || x >= areaRight)
             break;
-        p.drawLine(origin.x() + int(x), origin.y(), origin.x() + int(x), origin.y() + int(cellsBottom) - 1);
+        if (lineTop <= lineBottom)
+            p.drawLine(origin.x() + int(x), origin.y() + int(lineTop), origin.x() + int(x), origin.y() + int(lineBottom));
     }
-    for (int64_t r = 0; r < rowCount_ && r * pitchY() < client.height(); ++r) {
+    const int64_t lineLeft = std::max<int64_t>(inClient.left(), 0);
+    const int64_t lineRight = std::min<int64_t>(cellsRight, areaRight) - 1;
+    for (int64_t r = inClient.top() / pitchY(); r < rowCount_; ++r) {
         const int64_t y = r * pitchY() + rowHeight_;
-        if (y >= client.height())
+        if (y >= client.height() || y >= areaBottom)
             break;
-        p.drawLine(origin.x(), origin.y() + int(y), origin.x() + int(cellsRight) - 1, origin.y() + int(y));
+        if (lineLeft <= lineRight)
+            p.drawLine(origin.x() + int(lineLeft), origin.y() + int(y), origin.x() + int(lineRight), origin.y() + int(y));
     }
 }
 

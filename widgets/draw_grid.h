@@ -7,6 +7,9 @@
 
 #include "model/level_model.h"
 #include "widgets/canvas.h"
+#include "widgets/changed_area.h"
+
+class QPainter;
 
 namespace kestrom {
 
@@ -57,6 +60,7 @@ protected:
 
 private:
     QSize clientSize() const;
+    void paintCells(QPainter& p, const QRect& area) const;
     void erase();
     void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
@@ -72,6 +76,7 @@ private:
     int row_ = 0;
     QImage backing_;
     Canvas canvas_;
+    ChangedArea changed_;
 };
 
 } // namespace kestrom

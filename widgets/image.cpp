@@ -2,6 +2,7 @@
 #include "widgets/image.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace kestrom {
 
 Image::Image(QWidget* parent) : QWidget(parent), canvas_(&picture_)
 {
-    canvas_.onChanged = [this] { update(); };
+    canvas_.onChanged = [this](const QRect& area) { changed_.add(*this, area); };
 }
 
 void Image::setPicture(const QImage& picture)
@@ -70,12 +71,16 @@ void Image::followSize()
     picture_ = resized;
 }
 
-void Image::paintEvent(QPaintEvent*)
+void Image::paintEvent(QPaintEvent* event)
 {
+    changed_.painted();
     if (picture_.isNull())
         return;
+    const QRect area = event->rect() & picture_.rect();
+    if (area.isEmpty())
+        return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(area.topLeft(), picture_, area);
 }
 
 void Image::fire(const MouseEvent& handler, QMouseEvent* event)

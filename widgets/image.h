@@ -7,6 +7,7 @@
 
 #include "model/level_model.h"
 #include "widgets/canvas.h"
+#include "widgets/changed_area.h"
 
 namespace kestrom {
 
@@ -51,6 +52,7 @@ private:
 
     QImage picture_;
     Canvas canvas_;
+    ChangedArea changed_;
     bool followsSize_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The draw grid: cell rectangles, when a cell becomes current, and when the grid is erased.
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -143,6 +144,60 @@ TEST_F(DrawGridTest, CellsThatGoAwayOrComeNewShowTheBackgroundAndTheOthersKeepTh
     EXPECT_EQ(middle(1, 1), red);
     grid.setDefaultColWidth(12);  // every cell moves: the grid starts empty
     EXPECT_EQ(middle(1, 1), white);
+}
+
+// Any part of the grid painted on its own looks as it does in a whole repaint. (The
+// frame's bottom-right corner is left out: Qt rasterises a clipped frame line's end
+// differently there, whatever the grid does.)
+TEST_F(DrawGridTest, APartRepaintedAloneMatchesTheWholeGrid)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::blue;
+    cv.Rectangle(grid.CellRect(0, 0));
+    cv.Rectangle(grid.CellRect(2, 1));
+    cv.Rectangle(grid.CellRect(3, 3));
+    const QImage whole = grid.grab().toImage();
+    const QRect parts[] = {
+        {0, 0, 40, 104}, {0, 0, 3, 3},   {2, 2, 11, 11},  {12, 12, 1, 40}, {13, 2, 23, 1},
+        {5, 30, 30, 9},  {30, 40, 9, 60}, {37, 90, 3, 11}, {1, 46, 38, 3},  {14, 14, 11, 11},
+    };
+    for (const QRect& part : parts) {
+        const QImage alone = grid.grab(part).toImage(), expected = whole.copy(part);
+        ASSERT_EQ(alone.size(), expected.size());
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                ASSERT_EQ(alone.pixel(x, y), expected.pixel(x, y))
+                    << "part " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height()
+                    << " pixel " << part.x() + x << "," << part.y() + y;
+    }
+}
+
+// A painted cell repaints just that cell, not the whole grid.
+TEST_F(DrawGridTest, PaintingACellRepaintsOnlyThatCell)
+{
+    struct PaintLog : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+        QRegion region;
+    } log;
+    QApplication::processEvents();
+    grid.installEventFilter(&log);
+    struct Case { int c, r; };
+    for (const Case c : {Case{1, 1}, Case{0, 3}, Case{3, 2}}) {
+        log.region = QRegion();
+        grid.canvas().Rectangle(grid.CellRect(c.c, c.r));
+        QApplication::processEvents();
+        const TRect cell = grid.CellRect(c.c, c.r);
+        const QRect expected = QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top)
+                                   .translated(grid.clientOrigin());
+        EXPECT_EQ(log.region, QRegion(expected)) << c.c << "," << c.r;
+    }
+    grid.removeEventFilter(&log);
 }
 
 TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)

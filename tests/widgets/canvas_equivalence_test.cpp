@@ -1,0 +1,155 @@
+// Canvas drawing against plain pixel-by-pixel versions of its rules, on random shapes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <random>
+
+#include "widgets/canvas.h"
+
+namespace kestrom {
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// The rules written out the slow way, one pixel at a time.
+void referenceRectangle(QImage& img, int x1, int y1, int x2, int y2, QRgb pen, QRgb brush, bool hatched)
+{
+    if (x1 == x2 || y1 == y2)
+        return;
+    const int64_t left = std::min(x1, x2), right = int64_t{std::max(x1, x2)} - 1;
+    const int64_t top = std::min(y1, y2), bottom = int64_t{std::max(y1, y2)} - 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (x < left || x > right || y < top || y > bottom)
+                continue;
+            if (x == left || x == right || y == top || y == bottom)
+                img.setPixel(x, y, pen);
+            else if (!hatched || (x + y) % 8 == 7)
+                img.setPixel(x, y, brush);
+        }
+}
+
+void referenceCopy(QImage& img, const TRect& d, const QImage& src, const TRect& s)
+{
+    const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
+    const int64_t dw = int64_t{d.Right} - d.Left, dh = int64_t{d.Bottom} - d.Top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    const QImage before = src.copy();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (x < d.Left || x >= d.Right || y < d.Top || y >= d.Bottom)
+                continue;
+            const int64_t sx = s.Left + int64_t(Wide(2 * (x - int64_t{d.Left}) + 1) * sw / (2 * Wide(dw)));
+            const int64_t sy = s.Top + int64_t(Wide(2 * (y - int64_t{d.Top}) + 1) * sh / (2 * Wide(dh)));
+            if (sx >= 0 && sy >= 0 && sx < before.width() && sy < before.height())
+                img.setPixel(x, y, before.pixel(int(sx), int(sy)));
+        }
+}
+
+QImage noise(int w, int h, std::mt19937& rng)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(int(rng() & 255), int(rng() & 255), int(rng() & 255)));
+    return img;
+}
+
+// Corners mostly near the picture, some on it, some far off or at the ends of int.
+int corner(std::mt19937& rng, int size)
+{
+    switch (rng() % 10) {
+    case 0: return INT_MIN + int(rng() % 3);
+    case 1: return INT_MAX - int(rng() % 3);
+    case 2: return int(rng() % 200) - 100;
+    default: return int(rng() % unsigned(size + 8)) - 4;
+    }
+}
+
+TEST(CanvasEquivalence, RectanglesMatchThePixelRuleForBothBrushes)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        QImage picture = noise(37, 29, rng);
+        QImage expected = picture.copy();
+        Canvas canvas(&picture);
+        canvas.Pen.Color = QColor(10, 20, 30);
+        canvas.Brush.Color = QColor(200, 100, 50);
+        canvas.Brush.Style = round % 2 ? bsBDiagonal : bsSolid;
+        const int x1 = corner(rng, 37), y1 = corner(rng, 29), x2 = corner(rng, 37), y2 = corner(rng, 29);
+        canvas.Rectangle(x1, y1, x2, y2);
+        referenceRectangle(expected, x1, y1, x2, y2, qRgb(10, 20, 30), qRgb(200, 100, 50), round % 2);
+        ASSERT_EQ(picture, expected) << x1 << "," << y1 << " " << x2 << "," << y2 << " hatched " << round % 2;
+    }
+}
+
+TEST(CanvasEquivalence, CopiesMatchTheNearestPixelRuleAtEveryScaleAndOffset)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 600; ++round) {
+        QImage picture = noise(41, 23, rng);
+        const QImage tiles = noise(19, 13, rng);
+        QImage expected = picture.copy();
+        Canvas canvas(&picture), source(const_cast<QImage*>(&tiles));
+        TRect d{corner(rng, 41), corner(rng, 23), corner(rng, 41), corner(rng, 23)};
+        TRect s{corner(rng, 19), corner(rng, 13), corner(rng, 19), corner(rng, 13)};
+        if (round % 3 == 0) {  // equal sizes, the plain row copy
+            d.Right = int(std::clamp<int64_t>(int64_t{d.Left} + (s.Right - int64_t{s.Left}), INT_MIN, INT_MAX));
+            d.Bottom = int(std::clamp<int64_t>(int64_t{d.Top} + (s.Bottom - int64_t{s.Top}), INT_MIN, INT_MAX));
+        }
+        canvas.CopyRect(d, source, s);
+        referenceCopy(expected, d, tiles, s);
+        ASSERT_EQ(picture, expected) << "dest " << d.Left << "," << d.Top << "," << d.Right << "," << d.Bottom
+                                     << " source " << s.Left << "," << s.Top << "," << s.Right << "," << s.Bottom;
+    }
+}
+
+TEST(CanvasEquivalence, CopiesWithinOnePictureReadThePixelsAsTheyWere)
+{
+    std::mt19937 rng(3);
+    for (int round = 0; round < 200; ++round) {
+        QImage picture = noise(31, 17, rng);
+        QImage expected = picture.copy();
+        Canvas canvas(&picture);
+        const TRect d{corner(rng, 31), corner(rng, 17), corner(rng, 31), corner(rng, 17)};
+        const TRect s{corner(rng, 31), corner(rng, 17), corner(rng, 31), corner(rng, 17)};
+        canvas.CopyRect(d, canvas, s);
+        referenceCopy(expected, d, expected, s);
+        ASSERT_EQ(picture, expected);
+    }
+}
+
+// Whatever an operation changes lies inside the area it reports.
+TEST(CanvasEquivalence, TheReportedAreaHoldsEveryChangedPixel)
+{
+    std::mt19937 rng(5);
+    QRect reported;
+    for (int round = 0; round < 300; ++round) {
+        QImage picture = noise(33, 21, rng);
+        const QImage before = picture.copy();
+        const QImage tiles = noise(9, 9, rng);
+        Canvas canvas(&picture), source(const_cast<QImage*>(&tiles));
+        canvas.onChanged = [&](const QRect& area) { reported |= area; };
+        canvas.Brush.Color = Qt::black;
+        canvas.Pen.Color = Qt::blue;
+        reported = QRect();
+        const int x1 = corner(rng, 33), y1 = corner(rng, 21), x2 = corner(rng, 33), y2 = corner(rng, 21);
+        switch (round % 4) {
+        case 0: canvas.Rectangle(x1, y1, x2, y2); break;
+        case 1: canvas.Ellipse(x1 % 64, y1 % 64, x2 % 64, y2 % 64); break;
+        case 2: canvas.CopyRect(TRect{x1, y1, x2, y2}, source, TRect{0, 0, 5, 7}); break;
+        case 3: canvas.TextOut(x1 % 40, y1 % 30, QStringLiteral("12")); break;
+        }
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != before.pixel(x, y)) {
+                    ASSERT_TRUE(reported.contains(x, y)) << "operation " << round % 4 << " pixel " << x << "," << y;
+                }
+            }
+    }
+}
+
+} // namespace
+} // namespace kestrom
