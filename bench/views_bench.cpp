@@ -1,56 +1,275 @@
-// How long the page refresh and the markup redraw take on the largest field the model holds.
+// The editor's views on a shown window: redraws, page refreshes, clicks and page switches,
+// each from the event to the painted backing store, the redraws beside their copy floor.
 #include <QApplication>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
-#include <memory>
 
-#include "model/tile_slicing.h"
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/markup.h"
 #include "ui/Unit1.h"
+#include "widgets/draw_grid.h"
 #include "widgets/image.h"
+#include "widgets/number_box.h"
+#include "widgets/page_control.h"
+#include "widgets/speed_button.h"
 
 namespace {
 
-// 501 x 501 cells of 4 x 4 pixel tiles, every cell filled.
-struct LargestLevel {
-    LargestLevel() : model(std::make_unique<kestrom::LevelModel>()), form(*model)
+using namespace kestrom;
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double seconds(F&& f)
+{
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// The editor on the whole screen with a 10 x 10 tileset of `tile`-pixel tiles, the
+// largest field the screen holds, every cell filled, and `obstacles` obstacles.
+struct Editor {
+    Editor(int tile, int obstacles) : model(std::make_unique<LevelModel>()), form(std::make_unique<TForm1>(*model))
     {
-        kestrom::splitTileset(*model, 80, 80, 20, 20, 15);
-        model->fieldColumns = kestrom::TableSize;
-        model->fieldRows = kestrom::TableSize;
-        for (int c = 0; c < kestrom::TableSize; ++c)
-            for (int r = 0; r < kestrom::TableSize; ++r)
-                model->fieldMap[c][r] = 1 + (c + r) % 75;
-        for (int k = 0; k < 500; ++k)
-            model->obstacles[++model->obstacleCount] = kestrom::TRect{k * 4, k * 4, k * 4 + 40, k * 4 + 30};
+        form->show();
+        settle();
+        QImage tiles(10 * tile, 10 * tile, QImage::Format_RGB32);
+        for (int y = 0; y < tiles.height(); ++y)
+            for (int x = 0; x < tiles.width(); ++x)
+                tiles.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x / tile + y / tile) * 29) & 255));
+        form->Image1->setPicture(tiles);
+        model->tileset.width = tiles.width();
+        model->tileset.height = tiles.height();
+        form->SpinEdit1->setValue(10);
+        form->SpinEdit2->setValue(10);
+        form->BitBtn1Click();
+        form->PageControl1->setActivePage(form->TabSheet2);
+        settle();
+        form->SpinEdit3->setRange(0, INT_MAX);
+        form->SpinEdit4->setRange(0, INT_MAX);
+        form->SpinEdit3->setValue(INT_MAX);
+        form->SpinEdit4->setValue(INT_MAX);
+        form->BitBtn3Click();
+        for (int c = 0; c < model->fieldColumns; ++c)
+            for (int r = 0; r < model->fieldRows; ++r)
+                model->fieldMap[c][r] = 1 + (c * 3 + r) % 100;
+        const int w = std::max(1, model->fieldColumns * tile), h = std::max(1, model->fieldRows * tile);
+        for (int k = 0; k < obstacles; ++k) {
+            const int x = (k * 97) % w, y = (k * 61) % h;
+            model->obstacles[++model->obstacleCount] = TRect{x, y, x + 40, y + 30};
+        }
+        form->refreshViews();
+        settle();
     }
-    std::unique_ptr<kestrom::LevelModel> model;
-    kestrom::TForm1 form;
+    void show(TabSheet* page)
+    {
+        form->PageControl1->setActivePage(page);
+        settle();
+    }
+    std::string label() const
+    {
+        return std::to_string(model->fieldColumns) + "x" + std::to_string(model->fieldRows) + " cells of " +
+               std::to_string(model->tileWidth) + "px";
+    }
+    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<TForm1> form;
 };
 
-void BM_RefreshViews(benchmark::State& state)
+void send(QWidget* w, QEvent::Type type, QPoint at)
 {
-    LargestLevel level;
-    for (auto _ : state)
-        level.form.refreshViews();
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
-BENCHMARK(BM_RefreshViews)->Unit(benchmark::kMillisecond);
 
-void BM_FullMarkupRedraw(benchmark::State& state)
+/// Times `op` in each iteration and, beside it, the memory traffic no redraw can
+/// avoid; reports the floor and the ratio.
+template <class Op, class Floor>
+void againstFloor(benchmark::State& state, Op&& op, Floor&& floor)
 {
-    LargestLevel level;
-    level.form.Image3->setSize(2004, 2004);
-    for (auto _ : state)
-        level.form.pereris();
+    double opTotal = 0, floorTotal = 0;
+    for (auto _ : state) {
+        const double t = seconds(op);
+        opTotal += t;
+        floorTotal += seconds(floor);
+        state.SetIterationTime(t);
+    }
+    state.counters["floor_ms"] = floorTotal / double(state.iterations()) * 1e3;
+    state.counters["x_floor"] = opTotal / floorTotal;
 }
-BENCHMARK(BM_FullMarkupRedraw)->Unit(benchmark::kMillisecond);
+
+// Bytes for the floors, written through so no call is optimised away.
+struct Buffers {
+    void copy(std::vector<char>& to, size_t bytes)
+    {
+        if (from.size() < bytes)
+            from.assign(bytes, 1);
+        if (to.size() < bytes)
+            to.assign(bytes, 0);
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+    void fill(std::vector<char>& to, size_t bytes)
+    {
+        if (to.size() < bytes)
+            to.assign(bytes, 0);
+        std::memset(to.data(), 0x5a, bytes);
+        benchmark::DoNotOptimize(to.data());
+    }
+    std::vector<char> from, picture, field;
+};
+
+size_t fieldBytes(const LevelModel& m)
+{
+    return size_t(m.fieldColumns) * size_t(m.fieldRows) * size_t(m.tileWidth) * size_t(m.tileHeight) * 4;
+}
+
+void BM_Pereris(benchmark::State& state, int tile, bool repaint)
+{
+    Editor ed(tile, 500);
+    ed.show(ed.form->TabSheet3);
+    Buffers b;
+    const QImage* picture = ed.form->Image3->canvas().picture();
+    const size_t pictureBytes = size_t(picture->sizeInBytes());
+    againstFloor(
+        state,
+        [&] {
+            ed.form->pereris();
+            if (repaint)
+                QApplication::processEvents();
+        },
+        [&] {
+            b.fill(b.picture, pictureBytes);
+            b.copy(b.field, fieldBytes(*ed.model));
+        });
+    state.SetLabel(ed.label());
+}
+
+void BM_RefreshViews(benchmark::State& state, int tile, bool repaint)
+{
+    Editor ed(tile, 0);
+    Buffers b;
+    againstFloor(
+        state,
+        [&] {
+            ed.form->refreshViews();
+            if (repaint)
+                QApplication::processEvents();
+        },
+        [&] { b.copy(b.field, fieldBytes(*ed.model)); });
+    state.SetLabel(ed.label());
+}
+
+// A press and release on a field cell, on a palette cell: the event to the painted window.
+void BM_FieldCellClick(benchmark::State& state, bool palette)
+{
+    Editor ed(32, 0);
+    DrawGrid* grid = palette ? ed.form->DrawGrid3 : ed.form->DrawGrid2;
+    const int columns = palette ? 5 : ed.model->fieldColumns, rows = palette ? 15 : ed.model->fieldRows;
+    int k = 0;
+    for (auto _ : state) {
+        const int c = (k * 7) % columns, r = (k * 3) % rows;
+        ++k;
+        const TRect cell = grid->CellRect(c, r);
+        const QPoint at = grid->clientOrigin() + QPoint(cell.Left + 1, cell.Top + 1);
+        state.SetIterationTime(seconds([&] {
+            send(grid, QEvent::MouseButtonPress, at);
+            send(grid, QEvent::MouseButtonRelease, at);
+            QApplication::processEvents();
+        }));
+    }
+    state.SetLabel(ed.label());
+}
+
+// Marking an obstacle: the press redraws the markup, the release adds and draws the obstacle.
+void BM_ObstacleMark(benchmark::State& state, bool release)
+{
+    Editor ed(32, 499);
+    ed.form->SpeedButton1->setDown(true);
+    ed.show(ed.form->TabSheet3);
+    Image* view = ed.form->Image3;
+    int k = 0;
+    for (auto _ : state) {
+        const QPoint from(10 + (k * 37) % 500, 10 + (k * 23) % 400), to = from + QPoint(60, 40);
+        ++k;
+        const double press = seconds([&] {
+            send(view, QEvent::MouseButtonPress, from);
+            QApplication::processEvents();
+        });
+        const double up = seconds([&] {
+            send(view, QEvent::MouseButtonRelease, to);
+            QApplication::processEvents();
+        });
+        deleteLastObstacle(*ed.model);
+        state.SetIterationTime(release ? up : press);
+    }
+    state.SetLabel(ed.label());
+}
+
+void BM_PageSwitch(benchmark::State& state, bool back)
+{
+    Editor ed(32, 500);
+    for (auto _ : state) {
+        const double there = seconds([&] { ed.show(ed.form->TabSheet3); });
+        const double home = seconds([&] { ed.show(ed.form->TabSheet2); });
+        state.SetIterationTime(back ? home : there);
+    }
+    state.SetLabel(ed.label());
+}
+
+void registerAll()
+{
+    using benchmark::RegisterBenchmark;
+    auto ms = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); };
+    for (int tile : {32, 2}) {
+        const std::string t = "/tile" + std::to_string(tile);
+        ms(RegisterBenchmark(("Pereris" + t).c_str(), BM_Pereris, tile, false));
+        ms(RegisterBenchmark(("PererisShown" + t).c_str(), BM_Pereris, tile, true));
+        ms(RegisterBenchmark(("RefreshViews" + t).c_str(), BM_RefreshViews, tile, false));
+        ms(RegisterBenchmark(("RefreshViewsShown" + t).c_str(), BM_RefreshViews, tile, true));
+    }
+    ms(RegisterBenchmark("FieldCellClick", BM_FieldCellClick, false));
+    ms(RegisterBenchmark("PalettePick", BM_FieldCellClick, true));
+    ms(RegisterBenchmark("ObstaclePress", BM_ObstacleMark, false));
+    ms(RegisterBenchmark("ObstacleRelease", BM_ObstacleMark, true));
+    ms(RegisterBenchmark("SwitchToMarkup", BM_PageSwitch, false));
+    ms(RegisterBenchmark("SwitchBack", BM_PageSwitch, true));
+}
 
 } // namespace
 
+// --screen=WxH picks one of the offscreen screens in bench/screens (1024x768 by default).
 int main(int argc, char** argv)
 {
+    std::string screen = "1024x768";
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screen=", 9) == 0)
+            screen = argv[i] + 9;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray("offscreen:configfile=" KESTROM_BENCH_SCREENS "/screen-") + screen.c_str() + ".json");
+    QApplication app(count, args.data());
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
+    registerAll();
+    benchmark::AddCustomContext("screen", screen);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

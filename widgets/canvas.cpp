@@ -43,6 +43,16 @@ void hatchSpan(QRgb* out, int64_t low, int64_t high, int64_t y, QRgb colour)
         out[x] = colour;
 }
 
+// Runs of small tiles are a few pixels long, shorter than a library call is worth.
+inline void copyRun(QRgb* to, const QRgb* from, size_t count)
+{
+    if (count <= 8) {
+        for (size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    } else
+        std::memcpy(to, from, count * sizeof(QRgb));
+}
+
 /// Walks the nearest-pixel mapping of one axis: destination index `offset` shows
 /// source index start + floor((2 * offset + 1) * sourceLength / (2 * destLength)),
 /// the source pixel under its centre. Stepping keeps a quotient and remainder, so
@@ -86,8 +96,13 @@ private:
 
 void Canvas::changed(const QRect& area)
 {
+    const bool inside = area.left() >= unpainted_.left() && area.right() <= unpainted_.right() &&
+                        area.top() >= unpainted_.top() && area.bottom() <= unpainted_.bottom();
+    if (inside && !unpainted_.isNull())
+        return;
+    unpainted_ = unpainted_.isNull() ? area : unpainted_.united(area);
     if (onChanged)
-        onChanged(area);
+        onChanged(unpainted_);
 }
 
 void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sourceRect)
@@ -102,19 +117,30 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
     const Span ys = clip(dest.Top, dest.Bottom, picture_->height());
     if (xs.low > xs.high || ys.low > ys.high)
         return;
-    // Reading and writing the same pixels needs the source as it was before the copy.
-    QImage src = *source.picture_;
-    if (src.format() != QImage::Format_RGB32)
-        src = src.convertToFormat(QImage::Format_RGB32);
-    else if (src.constBits() == picture_->constBits())
-        src = src.copy();
-    const int srcWidth = src.width(), srcHeight = src.height();
+    const QImage* src = source.picture_;
+    // Reading and writing the same pixels needs the source as it was before the copy;
+    // other formats are read as RGB32. Both are rare, so they take a copy.
+    if (src->format() != QImage::Format_RGB32 || src->constBits() == picture_->constBits()) {
+        QImage copy = src->convertToFormat(QImage::Format_RGB32);
+        if (copy.constBits() == picture_->constBits())
+            copy = copy.copy();
+        CopyRect(dest, Canvas(&copy), sourceRect);
+        return;
+    }
+    const int srcWidth = src->width(), srcHeight = src->height();
 
     // Source columns outside the source picture leave their pixels alone; the mapping
     // only grows, so the columns inside form one run.
-    columns_.clear();
     int64_t first = xs.low, last = xs.high;
-    {
+    const bool sameColumns = sw == dw;  // the run is a plain copy of source pixels
+    int64_t firstColumn = 0;
+    if (sameColumns) {
+        const int64_t shift = int64_t{sourceRect.Left} - dest.Left;
+        first = std::max(first, -shift);
+        last = std::min(last, srcWidth - 1 - shift);
+        firstColumn = first + shift;
+    } else {
+        columns_.clear();
         NearestWalk walk(xs.low - dest.Left, dw, sourceRect.Left, sw);
         for (int64_t x = xs.low; x <= xs.high; ++x, walk.next()) {
             const int64_t sx = walk.current();
@@ -130,11 +156,30 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
     if (first > last)
         return;
     const size_t count = size_t(last - first + 1);
-    const bool sameColumns = sw == dw;  // the run is a plain copy of source pixels
 
     const Rows out(*picture_);
+    const uchar* in = src->constBits();
+    const qsizetype inStride = src->bytesPerLine();
+    auto sourceRow = [&](int64_t sy) { return reinterpret_cast<const QRgb*>(in + sy * inStride); };
+    if (sh == dh) {
+        // Equal heights: each row has its own source row, most often a plain copy.
+        const int64_t shift = int64_t{sourceRect.Top} - dest.Top;
+        const int64_t top = std::max(ys.low, -shift), bottom = std::min(ys.high, srcHeight - 1 - shift);
+        for (int64_t y = top; y <= bottom; ++y) {
+            QRgb* to = out[y] + first;
+            const QRgb* from = sourceRow(y + shift);
+            if (sameColumns)
+                copyRun(to, from + firstColumn, count);
+            else
+                for (size_t i = 0; i < count; ++i)
+                    to[i] = from[columns_[i]];
+        }
+        if (top <= bottom)
+            changed(areaOf({first, last}, {top, bottom}));
+        return;
+    }
     const QRgb* previous = nullptr;
-    int64_t previousSy = -1;
+    int64_t previousSy = -1, top = -1, bottom = -1;
     NearestWalk walk(ys.low - dest.Top, dh, sourceRect.Top, sh);
     for (int64_t y = ys.low; y <= ys.high; ++y, walk.next()) {
         const int64_t sy = walk.current();
@@ -142,19 +187,22 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
             continue;
         QRgb* to = out[y] + first;
         if (sy == previousSy)
-            std::memcpy(to, previous, count * sizeof(QRgb));
+            copyRun(to, previous, count);
+        else if (sameColumns)
+            copyRun(to, sourceRow(sy) + firstColumn, count);
         else {
-            const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(int(sy)));
-            if (sameColumns)
-                std::memcpy(to, in + columns_.front(), count * sizeof(QRgb));
-            else
-                for (size_t i = 0; i < count; ++i)
-                    to[i] = in[columns_[i]];
+            const QRgb* from = sourceRow(sy);
+            for (size_t i = 0; i < count; ++i)
+                to[i] = from[columns_[i]];
         }
         previous = to;
         previousSy = sy;
+        if (top < 0)
+            top = y;
+        bottom = y;
     }
-    changed(areaOf({first, last}, ys));
+    if (top >= 0)
+        changed(areaOf({first, last}, {top, bottom}));
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)

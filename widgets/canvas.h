@@ -31,9 +31,12 @@ public:
     void setPicture(QImage* picture) { picture_ = picture; }
     QImage* picture() const { return picture_; }
 
-    /// Called after each drawing operation with the part of the picture it may have
-    /// changed, so a widget can repaint just that.
-    std::function<void(const QRect& area)> onChanged;
+    /// Called after a drawing operation with everything drawn since the widget last
+    /// painted, so it can repaint just that. Operations inside what was already
+    /// reported call nothing: thousands of small copies cost a few repaint requests.
+    std::function<void(const QRect& unpainted)> onChanged;
+    /// The widget has painted what was reported.
+    void painted() { unpainted_ = QRect(); }
 
     struct {
         QColor Color = Qt::white;
@@ -79,6 +82,7 @@ private:
     void changed(const QRect& area);
 
     QImage* picture_;
+    QRect unpainted_;
     std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
 };
 

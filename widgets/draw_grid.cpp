@@ -21,7 +21,7 @@ const QColor Background(255, 255, 255);
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
 {
     setFocusPolicy(Qt::StrongFocus);
-    canvas_.onChanged = [this](const QRect& area) { changed_.add(*this, area.translated(clientOrigin())); };
+    canvas_.onChanged = [this](const QRect& area) { update(area.translated(clientOrigin())); };
 }
 
 QSize DrawGrid::clientSize() const
@@ -136,7 +136,7 @@ void DrawGrid::showEvent(QShowEvent* event)
 
 void DrawGrid::paintEvent(QPaintEvent* event)
 {
-    changed_.painted();
+    canvas_.painted();
     QPainter p(this);
     const QRect exposed = event->rect();
     const QRect client(clientOrigin(), clientSize());

@@ -7,7 +7,6 @@
 
 #include "model/level_model.h"
 #include "widgets/canvas.h"
-#include "widgets/changed_area.h"
 
 class QPainter;
 
@@ -76,7 +75,6 @@ private:
     int row_ = 0;
     QImage backing_;
     Canvas canvas_;
-    ChangedArea changed_;
 };
 
 } // namespace kestrom

@@ -13,7 +13,7 @@ namespace kestrom {
 
 Image::Image(QWidget* parent) : QWidget(parent), canvas_(&picture_)
 {
-    canvas_.onChanged = [this](const QRect& area) { changed_.add(*this, area); };
+    canvas_.onChanged = [this](const QRect& area) { update(area); };
 }
 
 void Image::setPicture(const QImage& picture)
@@ -73,7 +73,7 @@ void Image::followSize()
 
 void Image::paintEvent(QPaintEvent* event)
 {
-    changed_.painted();
+    canvas_.painted();
     if (picture_.isNull())
         return;
     const QRect area = event->rect() & picture_.rect();

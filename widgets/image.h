@@ -7,7 +7,6 @@
 
 #include "model/level_model.h"
 #include "widgets/canvas.h"
-#include "widgets/changed_area.h"
 
 namespace kestrom {
 
@@ -52,7 +51,6 @@ private:
 
     QImage picture_;
     Canvas canvas_;
-    ChangedArea changed_;
     bool followsSize_ = false;
 };
 
