@@ -117,8 +117,10 @@ public:
             readPalette();
 
         // Indices are decoded as they are and looked up here, so the palette form
-        // and the composed pixels come from one pass over the image data.
-        const int format = indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA16;
+        // and the composed pixels come from one pass over the image data. Up to 8
+        // bits a sample, 8-bit RGBA holds every value exactly (16-bit is it times 257).
+        wide_ = header_.bit_depth > 8;
+        const int format = indexed ? SPNG_FMT_PNG : wide_ ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
         const int flags = SPNG_DECODE_PROGRESSIVE | (indexed ? 0 : SPNG_DECODE_TRNS);
         size_t imageBytes = 0;
         check(spng_decoded_image_size(context_.get(), format, &imageBytes));
@@ -178,12 +180,25 @@ private:
 
         spng_trns transparency{};
         const int error = spng_get_trns(context_.get(), &transparency);
-        if (error == SPNG_ECHUNKAVAIL)
+        if (error == SPNG_ECHUNKAVAIL) {
+            composePalette();
             return;
+        }
         check(error);
         hasTransparency_ = true;
         for (uint32_t i = 0; i < transparency.n_type3_entries && i < 256; ++i)
             paletteAlpha_[i] = transparency.type3_alpha[i];
+        composePalette();
+    }
+
+    // Each entry over white once, instead of once a pixel.
+    void composePalette()
+    {
+        for (uint32_t i = 0; i < 256; ++i) {
+            const uint32_t colour = paletteOpaque_[i];
+            paletteComposed_[i] = composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
+                                                   (colour & 0xFF) * 257u, paletteAlpha_[i] * 257u);
+        }
     }
 
     void decodeRows(bool indexed)
@@ -208,8 +223,10 @@ private:
             const uint32_t step = interlaced ? Adam7XStep[info.pass] : 1;
             if (indexed)
                 composeIndexedRow(info.row_num, start, step);
-            else
+            else if (wide_)
                 composeRow(info.row_num, start, step);
+            else
+                composeNarrowRow(info.row_num, start, step);
         } while (error == 0);
         if (error != SPNG_EOI)
             check(error);
@@ -225,17 +242,35 @@ private:
         }
     }
 
+    // Opaque pixels are their own colour; only the others are blended.
+    void composeNarrowRow(uint32_t y, uint32_t start, uint32_t step)
+    {
+        uint32_t* out = result_.image.pixels.data() + size_t(y) * header_.width;
+        const uint8_t* in = row_.data();
+        for (uint32_t x = start; x < header_.width; x += step) {
+            const uint8_t* p = in + size_t(x) * 4;
+            out[x] = p[3] == 255 ? 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]
+                                 : composeOverWhite(p[0] * 257u, p[1] * 257u, p[2] * 257u, p[3] * 257u);
+        }
+    }
+
     void composeIndexedRow(uint32_t y, uint32_t start, uint32_t step)
     {
         const size_t rowStart = size_t(y) * header_.width;
         uint32_t* out = result_.image.pixels.data() + rowStart;
         uint8_t* indices = result_.indexed ? result_.indexed->indices.data() + rowStart : nullptr;
+        const uint8_t* in = row_.data();
+        if (header_.bit_depth == 8) {
+            for (uint32_t x = start; x < header_.width; x += step)
+                out[x] = paletteComposed_[in[x]];
+            if (indices)
+                for (uint32_t x = start; x < header_.width; x += step)
+                    indices[x] = in[x];
+            return;
+        }
         for (uint32_t x = start; x < header_.width; x += step) {
-            const uint8_t index = packedSample(row_.data(), x, header_.bit_depth);
-            const uint32_t colour = paletteOpaque_[index];
-            const uint32_t alpha = paletteAlpha_[index] * 257u;
-            out[x] = composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
-                (colour & 0xFF) * 257u, alpha);
+            const uint8_t index = packedSample(in, x, header_.bit_depth);
+            out[x] = paletteComposed_[index];
             if (indices)
                 indices[x] = index;
         }
@@ -247,6 +282,8 @@ private:
     spng_ihdr header_{};
     uint32_t paletteOpaque_[256]{};
     uint8_t paletteAlpha_[256]{};
+    uint32_t paletteComposed_[256]{};
+    bool wide_ = false;
     std::vector<uint32_t> paletteColours_;
     bool hasTransparency_ = false;
     std::vector<uint8_t> row_;
