@@ -37,8 +37,13 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
+# Each view path on four offscreen screens, then the import and the generation (bench/README.md).
+BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
+
 bench: build
-	@for b in build/bench/*_bench; do $$b; done
+	@for s in $(BENCH_SCREENS); do build/bench/views_bench --screen=$$s; done
+	@build/bench/import_bench
+	@build/bench/codegen_bench
 
 # Pictures of the four pages for the README, taken under a virtual display.
 screenshots: deps

@@ -1,0 +1,162 @@
+// The tileset import (PNG to the model's picture, the BMP written and read back as the
+// window does) beside libspng decoding the same file alone, for each kind of PNG.
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <spng.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imageio/tileset_import.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void check(int error)
+{
+    if (error != 0) {
+        std::fprintf(stderr, "libspng: %s\n", spng_strerror(error));
+        std::abort();
+    }
+}
+
+struct PngKind {
+    const char* name;
+    uint32_t side;
+    uint8_t colorType;
+    bool interlaced;
+};
+
+// A busy picture, so the compressed data is not trivially small.
+std::vector<uint8_t> encode(const PngKind& kind)
+{
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    spng_ihdr header{};
+    header.width = header.height = kind.side;
+    header.bit_depth = 8;
+    header.color_type = kind.colorType;
+    header.interlace_method = kind.interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE;
+    check(spng_set_ihdr(ctx.get(), &header));
+    size_t channels = 1;
+    if (kind.colorType == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte palette{};
+        palette.n_entries = 256;
+        for (uint32_t i = 0; i < 256; ++i)
+            palette.entries[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(255 - i), 255};
+        check(spng_set_plte(ctx.get(), &palette));
+    } else
+        channels = kind.colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4 : 3;
+    std::vector<uint8_t> rows(size_t(kind.side) * kind.side * channels);
+    uint32_t seed = 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t x = (i / channels) % kind.side, y = i / channels / kind.side;
+        rows[i] = uint8_t((x / 16 + y / 16) * 13 + ((seed >> 16) & 7));
+        if (channels == 4 && i % 4 == 3)
+            rows[i] = (x / 64 + y / 64) % 5 == 0 ? uint8_t(x) : 255;  // mostly opaque, some blended
+    }
+    check(spng_encode_image(ctx.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE));
+    size_t length = 0;
+    int error = 0;
+    void* png = spng_get_png_buffer(ctx.get(), &length, &error);
+    check(error);
+    std::vector<uint8_t> bytes(static_cast<uint8_t*>(png), static_cast<uint8_t*>(png) + length);
+    std::free(png);
+    return bytes;
+}
+
+// libspng alone: the file read and decoded to 8-bit RGBA, nothing more.
+void decodeOnly(const std::string& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+    check(spng_set_png_file(ctx.get(), file.get()));
+    size_t size = 0;
+    check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size));
+    std::vector<uint8_t> out(size);
+    check(spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, 0));
+    benchmark::DoNotOptimize(out.data());
+}
+
+template <class F>
+double seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// A project folder with res/ and bmp/, removed at the end.
+struct Project {
+    Project()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kestrom-import-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        root = pattern;
+        fs::create_directory(root / "res");
+        fs::create_directory(root / "bmp");
+    }
+    ~Project()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+void BM_Import(benchmark::State& state, const std::string& png)
+{
+    double import = 0, floor = 0;
+    for (auto _ : state) {
+        const double t = seconds([&] {
+            const kestrom::ImportedTileset tileset = kestrom::importTileset(png);
+            QImage shown;
+            if (!shown.load(QString::fromStdString(tileset.bmpPath)))
+                std::abort();
+            benchmark::DoNotOptimize(shown.constBits());
+        });
+        import += t;
+        floor += seconds([&] { decodeOnly(png); });
+        state.SetIterationTime(t);
+    }
+    state.counters["floor_ms"] = floor / double(state.iterations()) * 1e3;
+    state.counters["x_floor"] = import / floor;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Project project;
+    const PngKind kinds[] = {
+        {"palette8_4096", 4096, SPNG_COLOR_TYPE_INDEXED, false},
+        {"rgba_2048", 2048, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, false},
+        {"rgb_interlaced_2048", 2048, SPNG_COLOR_TYPE_TRUECOLOR, true},
+    };
+    for (const PngKind& kind : kinds) {
+        const std::vector<uint8_t> bytes = encode(kind);
+        const std::string path = (project.root / "res" / (std::string(kind.name) + ".png")).string();
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+        file.reset();
+        benchmark::RegisterBenchmark((std::string("Import/") + kind.name).c_str(), BM_Import, path)
+            ->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+    // The sample tileset, copied so its project's bmp folder is not touched.
+    const fs::path sample = project.root / "res" / "tileset.png";
+    fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "tileset.png", sample);
+    benchmark::RegisterBenchmark("Import/sample", BM_Import, sample.string())
+        ->Unit(benchmark::kMillisecond)->UseManualTime();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
