@@ -1,5 +1,7 @@
 // Number boxes, speed button groups and pages with a show handler.
+#include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +223,52 @@ TEST(Image, LoadingReplacesThePictureSizeIncludedAndAFailureChangesNothing)
     EXPECT_EQ(image.picture().format(), QImage::Format_RGB32);
     EXPECT_EQ(image.picture().pixel(2, 1), qRgb(255, 0, 0));
     EXPECT_EQ(image.picture().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+// Drawing repaints what it changed, and a part painted alone shows the same pixels,
+// including where the control reaches past its picture.
+TEST(Image, APaintedPartShowsThePictureAndDrawingRepaintsWhatItChanged)
+{
+    Image image;
+    image.resize(30, 20);
+    QImage picture(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture.setPixel(x, y, qRgb(x * 10, y * 15, 90));
+    image.setPicture(picture);
+    image.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    const QImage whole = image.grab().toImage();
+    for (const QRect part : {QRect(0, 0, 5, 5), QRect(3, 4, 10, 9), QRect(20, 10, 10, 10), QRect(23, 0, 2, 20)}) {
+        const QImage alone = image.grab(part).toImage();
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                ASSERT_EQ(alone.pixel(x, y), whole.pixel(part.x() + x, part.y() + y)) << part.x() + x << "," << part.y() + y;
+    }
+
+    struct PaintLog : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+        QRegion region;
+    } log;
+    QApplication::processEvents();
+    image.installEventFilter(&log);
+    struct Case { TRect rect; QRect repainted; };
+    const Case cases[] = {
+        {{2, 3, 6, 8}, {2, 3, 4, 5}},
+        {{20, 12, 40, 40}, {20, 12, 4, 4}},  // clipped to the picture
+    };
+    for (const Case& c : cases) {
+        log.region = QRegion();
+        image.canvas().Rectangle(c.rect);
+        QApplication::processEvents();
+        EXPECT_EQ(log.region, QRegion(c.repainted)) << c.rect.Left << "," << c.rect.Top;
+    }
+    image.removeEventFilter(&log);
 }
 
 TEST(Image, EveryButtonPressesAndAReleaseOutsideArrivesWithItsCoordinates)
