@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kestrom {
 
@@ -277,24 +278,67 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2)
     changed(areaOf(xs, ys));
 }
 
+// Labels repeat (numbers, a few words), so each one's ink is drawn once per font
+// size and stamped after that; a painter and a font per label cost far more than
+// its pixels.
+const Canvas::TextStamp& Canvas::stampOf(const QString& text)
+{
+    const int size = Font.Size;
+    if (size != stampFontSize_ || stamps_.size() > 4096) {
+        stamps_.clear();
+        stampFontSize_ = size;
+    }
+    auto found = stamps_.find(text);
+    if (found != stamps_.end())
+        return found->second;
+    const QFont font = textFont();
+    const QFontMetrics metrics(font);
+    TextStamp stamp;
+    stamp.width = metrics.horizontalAdvance(text);
+    stamp.height = metrics.height();
+    // A margin all round catches glyphs reaching past their advance or below the line.
+    const int margin = stamp.height + 2;
+    QImage ink(stamp.width + 2 * margin, stamp.height + 2 * margin, QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    QPainter painter(&ink);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(margin, margin + metrics.ascent()), text);
+    painter.end();
+    for (int y = 0; y < ink.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        for (int x = 0; x < ink.width(); ++x)
+            if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu)
+                stamp.ink.push_back({x - margin, y - margin});
+    }
+    for (const QPoint& p : stamp.ink)
+        stamp.inkBounds |= QRect(p, QSize(1, 1));
+    return stamps_.emplace(text, std::move(stamp)).first->second;
+}
+
 void Canvas::TextOut(int x, int y, const QString& text)
 {
     if (!usable() || text.isEmpty())
         return;
-    const QFont font = textFont();
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(text), height = metrics.height();
+    const TextStamp& stamp = stampOf(text);
+    const int width = stamp.width, height = stamp.height;
     // Text far outside the picture is left out here, so no coordinate below can overflow.
     if (x >= picture_->width() || y >= picture_->height() || int64_t{x} + width <= 0 || int64_t{y} + height <= 0)
         return;
-    QPainter painter(picture_);
-    painter.setFont(font);
-    if (Brush.Style == bsSolid)
-        painter.fillRect(QRect(x, y, width, height), Brush.Color);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    painter.end();
-    changed(QRect(x, y, width, height) & picture_->rect());
+    const QRect box = QRect(x, y, width, height) & picture_->rect();
+    const Rows out(*picture_);
+    if (Brush.Style == bsSolid) {
+        const QRgb brush = Brush.Color.rgb();
+        for (int row = box.top(); row <= box.bottom(); ++row)
+            std::fill(out[row] + box.left(), out[row] + box.right() + 1, brush);
+    }
+    const int w = picture_->width(), h = picture_->height();
+    for (const QPoint& p : stamp.ink) {
+        const int64_t px = int64_t{x} + p.x(), py = int64_t{y} + p.y();
+        if (px >= 0 && py >= 0 && px < w && py < h)
+            out[py][px] = qRgb(0, 0, 0);
+    }
+    changed(box | (stamp.inkBounds.translated(x, y) & picture_->rect()));
 }
 
 QFont Canvas::textFont() const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QRect>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "model/level_model.h"
@@ -78,11 +79,21 @@ public:
     QFont textFont() const;
 
 private:
+    /// A label's black pixels, relative to its top-left corner, and its box.
+    struct TextStamp {
+        int width = 0, height = 0;
+        std::vector<QPoint> ink;
+        QRect inkBounds;
+    };
+    const TextStamp& stampOf(const QString& text);
+
     bool usable() const { return picture_ && !picture_->isNull(); }
     void changed(const QRect& area);
 
     QImage* picture_;
     QRect unpainted_;
+    std::unordered_map<QString, TextStamp> stamps_;  // for stampFontSize_
+    int stampFontSize_ = 0;
     std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
 };
 

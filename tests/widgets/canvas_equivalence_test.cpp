@@ -1,7 +1,9 @@
 // Canvas drawing against plain pixel-by-pixel versions of its rules, on random shapes.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <random>
 
@@ -118,6 +120,40 @@ TEST(CanvasEquivalence, CopiesWithinOnePictureReadThePixelsAsTheyWere)
         canvas.CopyRect(d, canvas, s);
         referenceCopy(expected, d, expected, s);
         ASSERT_EQ(picture, expected);
+    }
+}
+
+// Text straight from a painter, as each label was drawn before labels were stamped.
+void referenceText(QImage& img, const QFont& font, int x, int y, const QString& text, bool solid, QRgb brush)
+{
+    const QFontMetrics metrics(font);
+    QPainter painter(&img);
+    painter.setFont(font);
+    if (solid)
+        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), QColor(brush));
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+TEST(CanvasEquivalence, StampedTextMatchesAPainterAtEveryPositionAndSize)
+{
+    std::mt19937 rng(13);
+    const QString texts[] = {QStringLiteral("1"), QStringLiteral("47"), QStringLiteral("500"),
+                             QStringLiteral("ох12"), QStringLiteral("вх"), QStringLiteral("вых")};
+    for (int round = 0; round < 240; ++round) {
+        QImage picture = noise(50, 30, rng);
+        QImage expected = picture.copy();
+        Canvas canvas(&picture);
+        canvas.Font.Size = 6 + int(rng() % 10);
+        canvas.Brush.Style = round % 2 ? bsBDiagonal : bsSolid;
+        canvas.Brush.Color = QColor(255, 245, 255);
+        const QString& text = texts[rng() % std::size(texts)];
+        const int x = int(rng() % 70) - 20, y = int(rng() % 50) - 20;
+        canvas.TextOut(x, y, text);
+        canvas.TextOut(x + 3, y + 1, text);  // the second time from the stamp
+        referenceText(expected, canvas.textFont(), x, y, text, round % 2 == 0, qRgb(255, 245, 255));
+        referenceText(expected, canvas.textFont(), x + 3, y + 1, text, round % 2 == 0, qRgb(255, 245, 255));
+        ASSERT_EQ(picture, expected) << text.toStdString() << " at " << x << "," << y << " size " << canvas.Font.Size;
     }
 }
 
