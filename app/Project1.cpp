@@ -1,6 +1,9 @@
 // The program body: the command line, then the level model, the main window, the hidden settings window, the event loop.
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QIcon>
+#include <QStandardPaths>
 #include <iostream>
 #include <memory>
 
@@ -10,6 +13,8 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "widgets/error_report.h"
+#include "widgets/open_dialog.h"
+#include "widgets/translation.h"
 
 namespace {
 
@@ -19,6 +24,19 @@ QStringList argumentList(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         list << QString::fromLocal8Bit(argv[i]);
     return list;
+}
+
+// The sample project installed beside the program (share/kestrom/project1), wherever
+// it was installed, and then in the usual data folders.
+QStringList installedSampleResFolders()
+{
+    const QString relative = QStringLiteral("kestrom/project1/res");
+    QStringList folders{QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../share/") + relative)};
+    const QString found =
+        QStandardPaths::locate(QStandardPaths::GenericDataLocation, relative, QStandardPaths::LocateDirectory);
+    if (!found.isEmpty())
+        folders << found;
+    return folders;
 }
 
 } // namespace
@@ -43,6 +61,10 @@ int main(int argc, char* argv[])
     if (command.mode == kestrom::CommandLine::Mode::Exit)
         return command.exitCode;
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("kestrom"));
+    kestrom::installRussianTranslation(app);
+    kestrom::OpenDialog::setFallbackFolders(installedSampleResFolders());
 
     auto model = std::make_unique<kestrom::LevelModel>();
     kestrom::TForm1 Form1(*model);

@@ -1,31 +1,38 @@
 // The main window: building its pages, laying it out and the event handlers.
 #include "ui/Unit1.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-#include <QStatusBar>
 #include <algorithm>
 #include <optional>
 
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
+#include "codegen/text_file.h"
+#include "imageio/file_errors.h"
+#include "imageio/png_reader.h"
 #include "model/errors.h"
 #include "model/field_composition.h"
 #include "model/number_text.h"
 #include "model/tile_slicing.h"
+#include "widgets/accessibility.h"
 #include "widgets/bit_btn.h"
 #include "widgets/canvas.h"
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
+#include "widgets/form_font.h"
 #include "widgets/image.h"
 #include "widgets/number_box.h"
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
+#include "widgets/status_bar.h"
 #include "imageio/bmp_reader.h"
 #include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
@@ -104,6 +111,17 @@ NumberBox* numberBox(QWidget* parent, const char* name, int left, int top, int m
 
 QString number(int64_t n) { return QString::number(n); }
 
+// "160 × 96"
+QString dimensions(int64_t width, int64_t height) { return number(width) + QStringLiteral(" × ") + number(height); }
+
+// A folder of the model (empty means the working folder) as a full path ending in '/'.
+QString fullFolder(const std::string& folder)
+{
+    const QString dir = QString::fromStdString(folder);
+    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(dir.isEmpty() ? QStringLiteral(".") : dir));
+    return full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
+}
+
 // The small circle of a point mark: the entrance, a guard post, a press.
 void markPoint(Canvas& cv, int x, int y)
 {
@@ -116,16 +134,19 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrom - Редактор карт"));
-    setFont(QFont(QStringLiteral("Sans Serif"), 8));
+    setFont(formFont());
     setGeometry(0, 0, 799, 567);
+    installAccessibility();
 
     // Created before the page control, which then lies over them.
     SpeedButton19 = toolButton(this, "SpeedButton19", 5, 8, 16, 25, QStringLiteral("вх"));
     SpeedButton20 = toolButton(this, "SpeedButton20", 5, 32, 16, 25, QStringLiteral("вых"));
+    // The page control covers them: the keyboard must not reach what nobody can see.
+    SpeedButton19->setFocusPolicy(Qt::NoFocus);
+    SpeedButton20->setFocusPolicy(Qt::NoFocus);
 
     PageControl1 = place(new PageControl(this), "PageControl1", 0, 16, 785, 521);
-    StatusBar1 = place(new QStatusBar(this), "StatusBar1", 0, 537, 791, 21);
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = place(new StatusBar(this), "StatusBar1", 0, 537, 791, 21);
 
     buildDevelopmentPage();
     buildCompositionPage();
@@ -134,10 +155,43 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     PageControl1->setActivePage(TabSheet1);
 
     bindEvents();
+    nameForReaders();
+    ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
+    ErrorReport::setObserver([this](const ErrorReport::Report& r) { say(QStringLiteral("Ошибка: ") + r.message); });
     runHandler([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    ErrorReport::setAdvisor({});
+    ErrorReport::setObserver({});
+}
+
+// Names for screen readers where no caption or label names a control already.
+void TForm1::nameForReaders()
+{
+    Image1->setAccessibleName(QStringLiteral("набор фрагментов"));
+    Image2->setAccessibleName(QStringLiteral("выбранный фрагмент"));
+    Image4->setAccessibleName(QStringLiteral("выбранный фрагмент"));
+    Image5->setAccessibleName(QStringLiteral("пустая клетка"));
+    Image3->setAccessibleName(QStringLiteral("карта разметки"));
+    DrawGrid1->setAccessibleName(QStringLiteral("фрагменты"));
+    DrawGrid3->setAccessibleName(QStringLiteral("фрагменты"));
+    DrawGrid2->setAccessibleName(QStringLiteral("поле"));
+    GroupBox3->setAccessibleName(QStringLiteral("инструменты разметки"));
+    StatusBar1->setAccessibleName(QStringLiteral("строка состояния"));
+    Label6->setAccessibleName(QStringLiteral("максимальный размер поля"));
+    Label8->setAccessibleName(QStringLiteral("размер поля"));
+    Label1->setBuddy(SpinEdit1);
+    Label2->setBuddy(SpinEdit2);
+    Label3->setBuddy(SpinEdit3);
+    Label4->setBuddy(SpinEdit4);
+    Label12->setBuddy(Edit1);
+    auto paletteCell = [this](int c, int r) { return inTable(c, r) ? tileName(model_.paletteMap[c][r]) : QString(); };
+    DrawGrid1->OnCellName = paletteCell;
+    DrawGrid3->OnCellName = paletteCell;
+    DrawGrid2->OnCellName = [this](int c, int r) { return inTable(c, r) ? tileName(model_.fieldMap[c][r]) : QString(); };
+}
 
 void TForm1::buildDevelopmentPage()
 {
@@ -243,6 +297,75 @@ void TForm1::bindEvents()
     BitBtn5->OnClick = [this] { BitBtn5Click(); };
     BitBtn7->OnClick = [this] { BitBtn7Click(); };
     BitBtn6->OnClick = [this] { BitBtn6Click(); };
+
+    DrawGrid2->OnMouseMove = [this](int x, int y) { showFieldCellUnderPointer(x, y); };
+    DrawGrid2->OnMouseLeave = [this] { StatusBar1->clearPointerHint(); };
+    Image3->OnMouseMove = [this](int x, int y) { showMarkupPointUnderPointer(x, y); };
+    Image3->OnMouseLeave = [this] { StatusBar1->clearPointerHint(); };
+}
+
+// ---- Status bar ----
+
+void TForm1::say(const QString& text) { StatusBar1->setSimpleText(text); }
+
+QString TForm1::tileName(int32_t slot) const
+{
+    return slot == 0 ? QStringLiteral("пусто") : QStringLiteral("фрагмент ") + number(slot);
+}
+
+void TForm1::showFieldCellUnderPointer(int x, int y)
+{
+    const QPoint cell = DrawGrid2->MouseToCell(x, y);
+    if (cell.x() < 0 || !inTable(cell.x(), cell.y())) {
+        StatusBar1->clearPointerHint();
+        return;
+    }
+    StatusBar1->showPointerHint(QStringLiteral("Клетка %1, %2: %3")
+                                    .arg(number(cell.x()), number(cell.y()),
+                                         tileName(model_.fieldMap[cell.x()][cell.y()])));
+}
+
+void TForm1::showMarkupPointUnderPointer(int x, int y)
+{
+    StatusBar1->showPointerHint(QStringLiteral("Точка %1, %2").arg(number(x), number(y)));
+}
+
+QString TForm1::adviceFor(const std::exception& error) const
+{
+    const QString chosen = OpenDialog1.FileName;
+    if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
+        const QString project = fullFolder(model_.projectDir);
+        const QString src = project + QStringLiteral("src/");
+        const QString files = QString::fromStdString(levelClassPath("", Edit1->text().toStdString())) +
+                              QStringLiteral(", ") +
+                              QString::fromStdString(obstacleClassPath("", Edit1->text().toStdString()));
+        if (io->ErrorCode == ioPathNotFound && !QFileInfo(project).isDir())
+            return QStringLiteral("Нет папки проекта %1.\nЗагрузите фрагменты («загрузить») из папки res "
+                                  "существующего проекта.")
+                .arg(project);
+        if (io->ErrorCode == ioPathNotFound)
+            return QStringLiteral("Нет папки %1.\nСоздайте папку src в папке проекта и снова нажмите "
+                                  "«сгенерировать код».")
+                .arg(src);
+        if (io->ErrorCode == ioAccessDenied)
+            return QStringLiteral("Нет права записи в папку %1 или в файлы %2.\nРазрешите запись и повторите.")
+                .arg(src, files);
+        return QStringLiteral("Запись в папку %1 (файлы %2) прервана.\nПроверьте место на диске и что файлы не "
+                              "открыты другой программой.")
+            .arg(src, files);
+    }
+    if (dynamic_cast<const EFCreateError*>(&error)) {
+        const QString project = QString::fromStdString(projectDirFromPngPath(chosen.toStdString()));
+        return QStringLiteral("Нет папки %1 или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %2 и "
+                              "загрузите фрагменты снова.")
+            .arg(project + QStringLiteral("bmp/"), project);
+    }
+    if (dynamic_cast<const EFOpenError*>(&error) || dynamic_cast<const EFReadError*>(&error) ||
+        dynamic_cast<const EPngError*>(&error))
+        return QStringLiteral("Файл %1.\nВыберите картинку PNG в папке res проекта.").arg(chosen);
+    if (dynamic_cast<const EZeroDivide*>(&error) || dynamic_cast<const EInvalidOp*>(&error))
+        return QStringLiteral("Размер фрагмента равен нулю.\nЗагрузите фрагменты и нажмите «разбить».");
+    return {};
 }
 
 void TForm1::FormCreate()
@@ -302,6 +425,9 @@ void TForm1::BitBtn4Click()
         throw Exception("Cannot open file \"" + imported.bmpPath + "\". Not a readable bitmap");
     model_.tileset = std::move(imported.tileset);
     model_.projectDir = std::move(imported.projectDir);
+    say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3")
+            .arg(QFileInfo(OpenDialog1.FileName).fileName(), dimensions(model_.tileset.width, model_.tileset.height),
+                 fullFolder(model_.projectDir)));
 }
 
 void TForm1::BitBtn1Click()
@@ -313,6 +439,8 @@ void TForm1::BitBtn1Click()
     DrawGrid1->setVisible(false);
     DrawGrid1->setVisible(true);
     paintPalette(DrawGrid1);
+    say(QStringLiteral("Фрагментов: %1, размер %2 пикс.")
+            .arg(number(model_.tileCount), dimensions(model_.tileWidth, model_.tileHeight)));
 }
 
 void TForm1::DrawGrid1SelectCell(int col, int row)
@@ -345,6 +473,10 @@ void TForm1::BitBtn3Click()
     DrawGrid2->setColCount(model_.fieldColumns);
     DrawGrid2->setRowCount(model_.fieldRows);
     Image3->setSize(sized.markupWidth, sized.markupHeight);
+    say(QStringLiteral("Поле: %1 клеток, %2 пикс.")
+            .arg(dimensions(model_.fieldColumns, model_.fieldRows),
+                 dimensions(int64_t{model_.fieldColumns} * model_.tileWidth,
+                            int64_t{model_.fieldRows} * model_.tileHeight)));
 }
 
 void TForm1::BitBtn2Click()
@@ -489,6 +621,9 @@ void TForm1::BitBtn6Click()
 {
     const std::string levelName = Edit1->text().toStdString();
     generateLevelSources(model_, levelName);
+    say(QStringLiteral("Записаны %1 и %2 в папке проекта %3")
+            .arg(QString::fromStdString(levelClassPath("", levelName)),
+                 QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(model_.projectDir)));
 
     const std::optional<PngSize> picture = readPngSize(gameImagePath(model_.projectDir, levelName));
     const PictureFacts gameImage = picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
@@ -498,6 +633,7 @@ void TForm1::BitBtn6Click()
         ListBox1->addItem(QString::fromStdString(f.text));
     if (findings.empty())
         ListBox1->addItem(QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    // The count covers the line until the pointer next shows a cell or a point.
     StatusBar1->showMessage(QStringLiteral("Замечаний к уровню: %1").arg(findings.size()));
 }
 

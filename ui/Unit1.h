@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 
 #include "model/level_model.h"
 #include "model/markup.h"
@@ -11,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStatusBar;
 
 namespace kestrom {
 
@@ -21,6 +21,7 @@ class Image;
 class NumberBox;
 class PageControl;
 class SpeedButton;
+class StatusBar;
 class TabSheet;
 
 /// The editor's one window. Handlers read their controls, call the model's
@@ -32,7 +33,7 @@ public:
 
     // Controls, under the names every handler uses.
     PageControl* PageControl1;
-    QStatusBar* StatusBar1;
+    StatusBar* StatusBar1;
     OpenDialog OpenDialog1;
     SpeedButton* SpeedButton19;
     SpeedButton* SpeedButton20;
@@ -129,7 +130,16 @@ private:
     void buildMarkupPage();
     void buildGenerationPage();
     void bindEvents();
+    void nameForReaders();
     void setMarkupStyle();
+
+    // What the status bar says: after each step, under the pointer, and after a failure.
+    void say(const QString& text);
+    void showFieldCellUnderPointer(int x, int y);
+    void showMarkupPointUnderPointer(int x, int y);
+    QString tileName(int32_t slot) const;
+    /// The informative text of an error report: the full path involved and what to do.
+    QString adviceFor(const std::exception& error) const;
 
     LevelModel& model_;
 };

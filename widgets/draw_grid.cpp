@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "widgets/accessibility.h"
 #include "widgets/error_report.h"
 
 namespace kestrom {
@@ -22,6 +23,7 @@ DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
 {
     setFocusPolicy(Qt::StrongFocus);
     canvas_.onChanged = [this](const QRect& area) { update(area.translated(clientOrigin())); };
+    setMouseTracking(true);  // the pointer's cell is reported without a button held
 }
 
 QSize DrawGrid::clientSize() const
@@ -108,6 +110,8 @@ void DrawGrid::moveTo(int col, int row)
 {
     col_ = col;
     row_ = row;
+    update();  // the focus frame follows the current cell
+    notifyCurrentCellMoved(this);
     if (OnSelectCell)
         runHandler([&] { OnSelectCell(col, row); });
 }
@@ -143,6 +147,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     if (!client.contains(exposed))
         qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
     paintCells(p, exposed & client);
+    paintFocusFrame(p);
 }
 
 // The backing picture and the grid lines inside `area`, in widget coordinates.
@@ -184,18 +189,73 @@ void DrawGrid::paintCells(QPainter& p, const QRect& area) const
     }
 }
 
+QPoint DrawGrid::MouseToCell(int x, int y) const
+{
+    const QPoint none(-1, -1);
+    if (x < 0 || y < 0 || x >= clientSize().width() || y >= clientSize().height())
+        return none;
+    const int64_t col = x / pitchX(), row = y / pitchY();
+    const bool onLine = x % pitchX() == colWidth_ || y % pitchY() == rowHeight_;
+    if (onLine || col >= colCount_ || row >= rowCount_)
+        return none;
+    return {int(col), int(row)};
+}
+
 void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier))
         return;
     const QPoint p = event->position().toPoint() - clientOrigin();
-    if (p.x() < 0 || p.y() < 0 || p.x() >= clientSize().width() || p.y() >= clientSize().height())
+    const QPoint cell = MouseToCell(p.x(), p.y());
+    if (cell.x() >= 0)
+        moveTo(cell.x(), cell.y());
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint() - clientOrigin();
+    if (OnMouseMove)
+        runHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void DrawGrid::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        runHandler(OnMouseLeave);
+}
+
+void DrawGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    notifyCurrentCellMoved(this);
+}
+
+void DrawGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// Drawn on screen only, over the current cell while the grid has the focus; what
+// handlers painted into the cells is left as it is.
+void DrawGrid::paintFocusFrame(QPainter& p) const
+{
+    if (!hasFocus())
         return;
-    const int64_t col = p.x() / pitchX(), row = p.y() / pitchY();
-    const bool onLine = p.x() % pitchX() == colWidth_ || p.y() % pitchY() == rowHeight_;
-    if (onLine || col >= colCount_ || row >= rowCount_)
-        return;
-    moveTo(int(col), int(row));
+    const TRect cell = CellRect(col_, row_);
+    // A stroked rectangle covers one pixel more than its size: the frame stays on the cell's own pixels.
+    QRect frame(cell.Left, cell.Top, cell.Right - cell.Left - 1, cell.Bottom - cell.Top - 1);
+    frame.translate(clientOrigin());
+    if (cell.Right <= cell.Left || cell.Bottom <= cell.Top)
+        frame = QRect(QPoint(0, 0), size()).adjusted(0, 0, -1, -1);  // the cell is off screen: frame the grid
+    p.save();
+    p.setClipping(false);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame);
+    p.restore();
 }
 
 // The second press of a double-click selects nothing.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 
@@ -47,7 +48,15 @@ public:
     /// Draws on what the grid shows, in client coordinates.
     Canvas& canvas() { return canvas_; }
 
+    /// The cell under the client point (x, y), or (-1, -1) off the cells and on grid lines.
+    QPoint MouseToCell(int x, int y) const;
+
     std::function<void(int col, int row)> OnSelectCell;
+    /// The pointer moved over the grid, at (x, y) in client coordinates; and left it.
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
+    /// What a cell shows, in words, for the accessibility tree ("фрагмент 7").
+    std::function<QString(int col, int row)> OnCellName;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,6 +65,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QSize clientSize() const;
@@ -63,6 +76,7 @@ private:
     void erase();
     void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
+    void paintFocusFrame(QPainter& p) const;
     int64_t pitchX() const { return int64_t{colWidth_} + 1; }
     int64_t pitchY() const { return int64_t{rowHeight_} + 1; }
     int fullyVisibleRows() const;

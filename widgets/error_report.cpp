@@ -3,19 +3,28 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <exception>
 
 namespace kestrom {
 
 namespace {
-ErrorReport::Sink& sink()
+struct Hooks {
+    ErrorReport::Sink sink;
+    ErrorReport::Advisor advisor;
+    ErrorReport::Observer observer;
+};
+
+Hooks& hooks()
 {
-    static ErrorReport::Sink s;
-    return s;
+    static Hooks h;
+    return h;
 }
 } // namespace
 
-void ErrorReport::setSink(Sink s) { sink() = std::move(s); }
+void ErrorReport::setSink(Sink s) { hooks().sink = std::move(s); }
+
+void ErrorReport::setAdvisor(Advisor a) { hooks().advisor = std::move(a); }
+
+void ErrorReport::setObserver(Observer o) { hooks().observer = std::move(o); }
 
 QString ErrorReport::withFullStop(const QString& message)
 {
@@ -26,16 +35,33 @@ QString ErrorReport::withFullStop(const QString& message)
     return chars.back() > U'.' ? message + QLatin1Char('.') : message;
 }
 
-void ErrorReport::show(const QString& message)
+void ErrorReport::show(const QString& message, const QString& informative)
 {
-    const QString title = QApplication::applicationDisplayName();
-    const QString text = withFullStop(message);
-    if (sink()) {
-        sink()(title, text);
-        return;
+    const Report report{QApplication::applicationDisplayName(), withFullStop(message), informative};
+    if (hooks().sink) {
+        hooks().sink(report);
+    } else {
+        QMessageBox box(QMessageBox::Critical, report.title, report.message, QMessageBox::Ok);
+        box.setInformativeText(report.informative);
+        box.exec();
     }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    box.exec();
+    // Copied first: the observer may replace itself.
+    if (const Observer observer = hooks().observer)
+        observer(report);
+}
+
+void ErrorReport::show(const std::exception& error)
+{
+    QString informative;
+    // Advice is a courtesy: a failing advisor must not hide the error itself.
+    if (const Advisor advisor = hooks().advisor) {
+        try {
+            informative = advisor(error);
+        } catch (...) {
+            informative.clear();
+        }
+    }
+    show(QString::fromUtf8(error.what()), informative);
 }
 
 void runHandler(const std::function<void()>& handler)
@@ -45,7 +71,7 @@ void runHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& e) {
-        ErrorReport::show(QString::fromUtf8(e.what()));
+        ErrorReport::show(e);
     } catch (...) {
         ErrorReport::show(QStringLiteral("Unknown error"));
     }

@@ -14,6 +14,7 @@ namespace kestrom {
 Image::Image(QWidget* parent) : QWidget(parent), canvas_(&picture_)
 {
     canvas_.onChanged = [this](const QRect& area) { update(area); };
+    setMouseTracking(true);  // the pointer's place is reported without a button held
 }
 
 void Image::setPicture(const QImage& picture)
@@ -99,5 +100,19 @@ void Image::mousePressEvent(QMouseEvent* event) { fire(OnMouseDown, event); }
 void Image::mouseDoubleClickEvent(QMouseEvent* event) { fire(OnMouseDown, event); }
 
 void Image::mouseReleaseEvent(QMouseEvent* event) { fire(OnMouseUp, event); }
+
+void Image::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p(qFloor(event->position().x()), qFloor(event->position().y()));
+    if (OnMouseMove)
+        runHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void Image::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        runHandler(OnMouseLeave);
+}
 
 } // namespace kestrom

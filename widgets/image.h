@@ -37,6 +37,9 @@ public:
     using MouseEvent = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
     MouseEvent OnMouseDown;
     MouseEvent OnMouseUp;
+    /// The pointer moved over the picture, at (x, y) in picture pixels; and left it.
+    std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void fire(const MouseEvent& handler, QMouseEvent* event);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 #include <limits>
 
 namespace kestrom {
@@ -43,6 +44,10 @@ int NumberBox::Value() const
         return min_;
     return bring(parsed);
 }
+
+int NumberBox::lowest() const { return bounded() ? std::min(min_, max_) : std::numeric_limits<int>::min(); }
+
+int NumberBox::highest() const { return bounded() ? std::max(min_, max_) : std::numeric_limits<int>::max(); }
 
 void NumberBox::setValue(int value) { lineEdit()->setText(QString::number(bring(value))); }
 

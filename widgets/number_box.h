@@ -13,6 +13,10 @@ namespace kestrom {
 /// rewrites its text to its value.
 class NumberBox : public QAbstractSpinBox {
     Q_OBJECT
+    // The names screen readers ask a spin box for; an unbounded box reports the int range.
+    Q_PROPERTY(int value READ Value WRITE setValue)
+    Q_PROPERTY(int minimum READ lowest)
+    Q_PROPERTY(int maximum READ highest)
 public:
     explicit NumberBox(QWidget* parent = nullptr);
 
@@ -20,6 +24,9 @@ public:
     int MaxValue() const { return max_; }
     void setRange(int min, int max);
     int Value() const;
+    /// The smallest and largest value the box can hold.
+    int lowest() const;
+    int highest() const;
     void setValue(int value);
 
     void stepBy(int steps) override;

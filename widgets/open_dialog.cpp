@@ -17,6 +17,26 @@ OpenDialog::Runner& runner()
 
 void OpenDialog::setRunner(Runner r) { runner() = std::move(r); }
 
+namespace {
+QStringList& fallbacks()
+{
+    static QStringList f;
+    return f;
+}
+} // namespace
+
+void OpenDialog::setFallbackFolders(const QStringList& folders) { fallbacks() = folders; }
+
+QString OpenDialog::startFolder() const
+{
+    QStringList candidates{InitialDir};
+    candidates += fallbacks();
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QDir(folder).absolutePath();
+    return QDir::homePath();
+}
+
 bool OpenDialog::Execute(QWidget* parent)
 {
     std::optional<QString> chosen;
@@ -25,7 +45,8 @@ bool OpenDialog::Execute(QWidget* parent)
     } else {
         // Qt takes name filters as "title (mask)"; the title already carries the mask.
         const QString nameFilter = Filter.section(QLatin1Char('|'), 0, 0);
-        QFileDialog dialog(parent, QString(), QDir(InitialDir).absolutePath(), nameFilter);
+        // An existing folder: a missing one would leave its last part typed in the name field.
+        QFileDialog dialog(parent, QString(), startFolder(), nameFilter);
         dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

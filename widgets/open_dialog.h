@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,13 @@ public:
 
     /// Runs the dialog; true when a file was confirmed, whose full path is then in FileName.
     bool Execute(QWidget* parent);
+
+    /// The folder the dialog opens in: InitialDir when it exists, else the first
+    /// existing fallback folder, else the home folder. Always a full path.
+    QString startFolder() const;
+
+    /// Folders to open in when InitialDir does not exist (the installed sample project).
+    static void setFallbackFolders(const QStringList& folders);
 
     /// Replaces every dialog with runner (tests); an empty runner brings the real one back.
     using Runner = std::function<std::optional<QString>(const OpenDialog&)>;

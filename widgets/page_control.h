@@ -24,7 +24,12 @@ class PageControl : public QTabWidget {
 public:
     using QTabWidget::QTabWidget;
 
-    void addSheet(TabSheet* sheet, const QString& caption) { addTab(sheet, caption); }
+    /// The page is named by its caption for screen readers too.
+    void addSheet(TabSheet* sheet, const QString& caption)
+    {
+        sheet->setAccessibleName(caption);
+        addTab(sheet, caption);
+    }
     TabSheet* ActivePage() const { return qobject_cast<TabSheet*>(currentWidget()); }
     void setActivePage(TabSheet* sheet) { setCurrentWidget(sheet); }
 };

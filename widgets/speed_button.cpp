@@ -7,7 +7,7 @@ SpeedButton::SpeedButton(int groupIndex, QWidget* parent) : QToolButton(parent),
 {
     setCheckable(groupIndex != 0);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 

@@ -8,7 +8,8 @@ namespace kestrom {
 /// Buttons with the same non-zero GroupIndex and the same parent form one radio
 /// group: a click makes the clicked one the one that is down, clicking the one
 /// that is down leaves it down, and at start none is down. A button of group 0
-/// never stays down. Like any tool button it never takes the focus.
+/// never stays down. It takes the focus with Tab, not with a click, so pressing
+/// it leaves a number box being edited alone; Space presses it.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:

@@ -109,7 +109,7 @@ TEST(SpeedButton, SettingOneDownRaisesItsGroupAndGroupZeroNeverStaysDown)
     plain.setDown(true);
     plain.click();
     EXPECT_FALSE(plain.Down());
-    EXPECT_EQ(plain.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(plain.focusPolicy(), Qt::TabFocus);
 }
 
 TEST(PageControl, EachPageRunsItsShowHandlerWhenItBecomesVisibleEvenAfterAnError)
