@@ -252,7 +252,7 @@ void DrawGrid::paintFocusFrame(QPainter& p) const
         frame = QRect(QPoint(0, 0), size()).adjusted(0, 0, -1, -1);  // the cell is off screen: frame the grid
     p.save();
     p.setClipping(false);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame);
     p.restore();

@@ -7,11 +7,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTranslator>
+
 #include "widgets/bit_btn.h"
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
 #include "widgets/image.h"
 #include "widgets/number_box.h"
+#include "widgets/open_dialog.h"
+#include "widgets/status_bar.h"
+#include "widgets/translation.h"
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
 
@@ -289,6 +300,116 @@ TEST(Image, EveryButtonPressesAndAReleaseOutsideArrivesWithItsCoordinates)
     QTest::mouseRelease(image.windowHandle(), Qt::LeftButton, {}, {70, -5});
     QTest::mouseClick(&image, Qt::RightButton, {}, {3, 4});
     EXPECT_EQ(events, (QStringList{"down 1 10,12", "up 1 70,-5", "down 2 3,4", "up 2 3,4"}));
+}
+
+} // namespace
+} // namespace kestrom
+
+namespace kestrom {
+namespace {
+
+TEST(SpeedButton, TabReachesItAndShowsTheFocusButAClickLeavesTheFocusWhereItWas)
+{
+    QWidget window;
+    auto* box = new NumberBox(&window);
+    box->setGeometry(0, 0, 57, 22);
+    auto* tool = new SpeedButton(1, &window);
+    tool->setGeometry(0, 30, 65, 17);
+    tool->setText(QStringLiteral("разметить"));
+    window.resize(100, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus();
+    QTest::mouseClick(tool, Qt::LeftButton);
+    EXPECT_TRUE(tool->Down());
+    EXPECT_TRUE(box->hasFocus());
+    const QImage unfocused = tool->grab().toImage();
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_TRUE(tool->hasFocus());
+    EXPECT_NE(tool->grab().toImage(), unfocused);  // the focus shows
+}
+
+TEST(StatusBar, APointerHintCoversTheLastingLineAndGivesItBack)
+{
+    StatusBar bar;
+    struct Step { const char* simple; const char* hint; bool clear; const char* shown; };
+    const Step steps[] = {
+        {"Фрагментов: 15", nullptr, false, "Фрагментов: 15"},
+        {nullptr, "Клетка 1, 2: пусто", false, "Клетка 1, 2: пусто"},
+        {"Поле: 3 × 2 клеток", nullptr, false, "Клетка 1, 2: пусто"},  // a new line stays under the hint
+        {nullptr, nullptr, true, "Поле: 3 × 2 клеток"},
+    };
+    for (const Step& s : steps) {
+        if (s.simple)
+            bar.setSimpleText(QString::fromUtf8(s.simple));
+        if (s.hint)
+            bar.showPointerHint(QString::fromUtf8(s.hint));
+        if (s.clear)
+            bar.clearPointerHint();
+        EXPECT_EQ(bar.shownText().toStdString(), s.shown);
+    }
+}
+
+TEST(OpenDialog, StartsInTheFirstFolderThatExistsAndElseAtHome)
+{
+    QTemporaryDir tmp;
+    const QString present = tmp.path() + QStringLiteral("/sample/res");
+    ASSERT_TRUE(QDir().mkpath(present));
+    const QString missing = tmp.path() + QStringLiteral("/nowhere/res/");
+    struct Case { QString initial; QStringList fallbacks; QString start; };
+    const Case cases[] = {
+        {tmp.path() + QStringLiteral("/sample/res/"), {}, present},
+        {missing, {missing, present}, present},
+        {missing, {missing}, QDir::homePath()},
+        {QString(), {}, QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        OpenDialog dialog;
+        dialog.InitialDir = c.initial;
+        OpenDialog::setFallbackFolders(c.fallbacks);
+        EXPECT_EQ(dialog.startFolder(), c.start) << c.initial.toStdString();
+    }
+    OpenDialog::setFallbackFolders({});
+}
+
+TEST(OpenDialog, TheRealDialogOpensInTheFallbackWithAnEmptyNameField)
+{
+    QTemporaryDir tmp;
+    const QString present = tmp.path() + QStringLiteral("/res");
+    ASSERT_TRUE(QDir().mkpath(present));
+    OpenDialog::setFallbackFolders({present});
+    OpenDialog dialog;
+    dialog.InitialDir = tmp.path() + QStringLiteral("/project1/res/");
+    dialog.Filter = graphicFilter(QStringLiteral("Portable Network Graphics"), QStringLiteral("PNG"));
+    QString shownFolder, nameField = QStringLiteral("(not seen)");
+    QTimer::singleShot(50, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd)
+            return;
+        shownFolder = fd->directory().absolutePath();
+        if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameField = name->text();
+        fd->reject();
+    });
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    OpenDialog::setFallbackFolders({});
+    EXPECT_EQ(shownFolder, present);
+    EXPECT_EQ(nameField, QString());
+}
+
+TEST(Translation, MessageBoxButtonsAndTheFileDialogSpeakRussian)
+{
+    ASSERT_TRUE(installRussianTranslation(*qApp));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kestrom"), QStringLiteral("Invalid filename."),
+                    QMessageBox::Ok | QMessageBox::Cancel);  // Qt's Russian keeps "OK"
+    const QString cancel = box.button(QMessageBox::Cancel)->text();
+    const QString open = QCoreApplication::translate("QFileDialog", "&Open");
+    // Back to English for the other tests.
+    for (QTranslator* t : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
+    EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+    EXPECT_EQ(open, QStringLiteral("&Открыть"));
 }
 
 } // namespace

@@ -198,6 +198,61 @@ TEST_F(DrawGridTest, PaintingACellRepaintsOnlyThatCell)
         EXPECT_EQ(log.region, QRegion(expected)) << c.c << "," << c.r;
     }
     grid.removeEventFilter(&log);
+TEST_F(DrawGridTest, MouseToCellFindsTheCellUnderAPointAndNoneOnLinesOrPastTheCells)
+{
+    struct Case { QPoint client; QPoint cell; };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}},    {{9, 9}, {0, 0}},     {{11, 22}, {1, 2}},  {{35, 5}, {3, 0}},
+        {{10, 5}, {-1, -1}},  // the line right of column 0
+        {{5, 10}, {-1, -1}},  // the line below row 0
+        {{5, 50}, {-1, -1}},  // below the fourth and last row
+        {{36, 5}, {-1, -1}},  // past the client area
+        {{-1, 5}, {-1, -1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid.MouseToCell(c.client.x(), c.client.y()), c.cell) << c.client.x() << "," << c.client.y();
+}
+
+TEST_F(DrawGridTest, ThePointerIsReportedInClientCoordinatesWithoutAButtonAndWhenItLeaves)
+{
+    std::vector<QPoint> moves;
+    int leaves = 0;
+    grid.OnMouseMove = [&](int x, int y) { moves.push_back({x, y}); };
+    grid.OnMouseLeave = [&] { ++leaves; };
+    QTest::mouseMove(&grid, centre(1, 2));
+    QTest::qWait(20);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), QPoint(16, 27));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&grid, &leave);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_TRUE(selected.empty());  // moving selects nothing
+}
+
+TEST_F(DrawGridTest, AFocusedGridFramesItsCurrentCellOnScreenOnly)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::red;
+    cv.Rectangle(grid.CellRect(1, 2));
+    QTest::keyClick(&grid, Qt::Key_Right);  // current cell (1, 0)
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Down);  // (1, 2)
+    const QPoint cellCorner = grid.clientOrigin() + QPoint(11, 22);
+    const QPoint cellMiddle = centre(1, 2);
+
+    grid.setFocus();
+    ASSERT_TRUE(grid.hasFocus());
+    const QImage focused = grid.grab().toImage();
+    grid.clearFocus();
+    ASSERT_FALSE(grid.hasFocus());
+    const QImage unfocused = grid.grab().toImage();
+
+    EXPECT_NE(focused.pixel(cellCorner), qRgb(255, 0, 0));  // the frame lies on the cell's edge
+    EXPECT_EQ(unfocused.pixel(cellCorner), qRgb(255, 0, 0));
+    EXPECT_EQ(focused.pixel(cellMiddle), qRgb(255, 0, 0));   // the tile inside stays visible
+    EXPECT_EQ(focused.pixel(grid.clientOrigin() + QPoint(10, 3)), qRgb(192, 192, 192));  // lines untouched
+    EXPECT_EQ(cv.picture()->pixel(11, 22), qRgb(255, 0, 0));  // what handlers painted is kept
 }
 
 TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)
