@@ -1,6 +1,9 @@
 // The error report: the full-stop rule and the one place that catches handler errors.
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "model/errors.h"
 #include "widgets/error_report.h"
@@ -48,6 +51,61 @@ TEST(ErrorReport, HandlerErrorsAreShownOnceWithTheTitleAndTheEditorGoesOn)
     EXPECT_EQ(messages, (QStringList{"Invalid filename.", "plain."}));
     EXPECT_EQ(titles, (QStringList{QApplication::applicationDisplayName(), QApplication::applicationDisplayName()}));
     EXPECT_FALSE(titles.front().isEmpty());
+}
+
+TEST(ErrorReport, TheAdvisorsTextGoesWithTheMessageAndTheObserverHearsEveryReport)
+{
+    std::vector<ErrorReport::Report> shown, heard;
+    ErrorReport::setSink([&](const ErrorReport::Report& r) { shown.push_back(r); });
+    ErrorReport::setObserver([&](const ErrorReport::Report& r) { heard.push_back(r); });
+    ErrorReport::setAdvisor([](const std::exception& e) -> QString {
+        if (const auto* io = dynamic_cast<const EInOutError*>(&e))
+            return QStringLiteral("Нет папки /p/src/, код %1").arg(io->ErrorCode);
+        if (dynamic_cast<const EZeroDivide*>(&e))
+            throw std::runtime_error("advisor broke");
+        return {};
+    });
+    runHandler([] { throw EInOutError(3, "Invalid filename"); });
+    runHandler([] { throw EZeroDivide(); });
+    runHandler([] { throw std::runtime_error("plain"); });
+    ErrorReport::setSink({});
+    ErrorReport::setObserver({});
+    ErrorReport::setAdvisor({});
+
+    struct Expected { const char* message; const char* informative; };
+    const Expected expected[] = {
+        {"Invalid filename.", "Нет папки /p/src/, код 3"},
+        {"Floating point division by zero.", ""},  // a failing advisor leaves only the error
+        {"plain.", ""},
+    };
+    ASSERT_EQ(shown.size(), std::size(expected));
+    ASSERT_EQ(heard.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(shown[i].message.toStdString(), expected[i].message);
+        EXPECT_EQ(shown[i].informative.toStdString(), expected[i].informative);
+        EXPECT_EQ(heard[i].message, shown[i].message);
+        EXPECT_EQ(heard[i].title, QApplication::applicationDisplayName());
+    }
+}
+
+TEST(ErrorReport, TheMessageBoxShowsTheInformativeTextUnderTheMessage)
+{
+    ErrorReport::setSink({});
+    QString text, informative;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        informative = box->informativeText();
+        icon = box->icon();
+        box->accept();
+    });
+    ErrorReport::show(QStringLiteral("Invalid filename"), QStringLiteral("Нет папки /p/src/."));
+    EXPECT_EQ(text, QStringLiteral("Invalid filename."));
+    EXPECT_EQ(informative, QStringLiteral("Нет папки /p/src/."));
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// What screen readers see of the grid, the picture control, the number box and covered controls.
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+#include <limits>
+#include <gtest/gtest.h>
+
+#include "widgets/accessibility.h"
+#include "widgets/draw_grid.h"
+#include "widgets/image.h"
+#include "widgets/number_box.h"
+#include "widgets/speed_button.h"
+
+namespace kestrom {
+namespace {
+
+class AccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installAccessibility();
+        window.resize(300, 200);
+        grid = new DrawGrid(&window);
+        grid->setGeometry(10, 10, 36 + 2 * DrawGrid::BorderWidth, 25 + 2 * DrawGrid::BorderWidth);
+        grid->setColCount(3);
+        grid->setRowCount(2);
+        grid->setDefaultColWidth(10);
+        grid->setDefaultRowHeight(10);
+        grid->setAccessibleName(QStringLiteral("поле"));
+        grid->OnCellName = [](int c, int r) { return QStringLiteral("фрагмент %1").arg(c * 10 + r); };
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+    QWidget window;
+    DrawGrid* grid = nullptr;
+};
+
+TEST_F(AccessibilityTest, AGridIsATableOfCellsNamedByTheirTilesWithTheCurrentCellSelected)
+{
+    QAccessibleInterface* iface = of(grid);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("поле"));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(iface->childCount(), 6);
+
+    struct Case { int row, col; const char* name; };
+    for (const Case& c : {Case{0, 0, "фрагмент 0"}, Case{1, 2, "фрагмент 21"}, Case{0, 2, "фрагмент 20"}}) {
+        QAccessibleInterface* cell = table->cellAt(c.row, c.col);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), c.name);
+        EXPECT_EQ(cell->parent(), iface);
+        EXPECT_EQ(iface->indexOfChild(cell), c.row * 3 + c.col);
+        EXPECT_EQ(iface->child(c.row * 3 + c.col), cell);
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), c.row);
+        EXPECT_EQ(cell->tableCellInterface()->columnIndex(), c.col);
+    }
+    EXPECT_EQ(table->cellAt(2, 0), nullptr);
+    EXPECT_EQ(table->cellAt(0, 3), nullptr);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Down);
+    const QList<QAccessibleInterface*> current = table->selectedCells();
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_EQ(current.front(), table->cellAt(1, 1));
+    EXPECT_TRUE(current.front()->state().selected);
+    EXPECT_TRUE(current.front()->state().focused);
+    EXPECT_FALSE(table->cellAt(0, 0)->state().selected);
+
+    // A reader's point lands on the cell under it; a grid line holds none.
+    const QPoint onCell = grid->mapToGlobal(grid->clientOrigin() + QPoint(25, 15));
+    EXPECT_EQ(iface->childAt(onCell.x(), onCell.y()), table->cellAt(1, 2));
+    const QPoint onLine = grid->mapToGlobal(grid->clientOrigin() + QPoint(10, 5));
+    EXPECT_EQ(iface->childAt(onLine.x(), onLine.y()), nullptr);
+    EXPECT_EQ(table->cellAt(1, 2)->rect(), QRect(grid->mapToGlobal(grid->clientOrigin() + QPoint(22, 11)), QSize(10, 10)));
+}
+
+TEST_F(AccessibilityTest, CellsBeyondTheVisiblePartAreMarkedInvisibleAndFewerColumnsDropThem)
+{
+    QAccessibleTableInterface* table = of(grid)->tableInterface();
+    EXPECT_FALSE(table->cellAt(1, 2)->state().invisible);
+    grid->setColCount(5);  // in 36 pixels column 3 is cut short and column 4 is off the grid
+    EXPECT_FALSE(table->cellAt(0, 3)->state().invisible);
+    EXPECT_TRUE(table->cellAt(0, 4)->state().invisible);
+    grid->setColCount(2);
+    EXPECT_EQ(table->cellAt(0, 2), nullptr);
+    EXPECT_EQ(of(grid)->childCount(), 4);
+}
+
+TEST_F(AccessibilityTest, APictureIsANamedImageOfItsPicturesSize)
+{
+    auto* image = new Image(&window);
+    image->setGeometry(100, 10, 49, 49);
+    image->setAccessibleName(QStringLiteral("выбранный фрагмент"));
+    QAccessibleInterface* iface = of(image);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Graphic);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("выбранный фрагмент"));
+    QAccessibleImageInterface* picture = iface->imageInterface();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->imageDescription(), QStringLiteral("выбранный фрагмент"));
+    EXPECT_EQ(picture->imageSize(), QSize());
+    image->canvas();
+    EXPECT_EQ(picture->imageSize(), QSize(49, 49));
+}
+
+TEST_F(AccessibilityTest, ANumberBoxReportsItsValueAndBoundsAndIsNamedByItsLabel)
+{
+    auto* label = new QLabel(QStringLiteral("кол-во в ширину"), &window);
+    auto* box = new NumberBox(&window);
+    label->setBuddy(box);
+    struct Case { int min, max, value; int reportedMin, reportedMax, reportedValue; };
+    const Case cases[] = {
+        {1, 20, 5, 1, 20, 5},
+        {1, 20, 50, 1, 20, 20},
+        {0, 0, -7, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -7},  // no bounds
+    };
+    for (const Case& c : cases) {
+        box->setRange(c.min, c.max);
+        box->setValue(c.value);
+        QAccessibleInterface* iface = of(box);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::SpinBox);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("кол-во в ширину"));
+        QAccessibleValueInterface* value = iface->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->currentValue().toInt(), c.reportedValue) << c.value;
+        EXPECT_EQ(value->minimumValue().toInt(), c.reportedMin);
+        EXPECT_EQ(value->maximumValue().toInt(), c.reportedMax);
+    }
+}
+
+TEST(AccessibilityCovered, AControlUnderASiblingThatCoversItIsLeftOutOfTheWindowsChildren)
+{
+    installAccessibility();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("окно"));
+    auto* under = new SpeedButton(5, &window);
+    under->setGeometry(8, 16, 25, 17);
+    auto* beside = new SpeedButton(5, &window);
+    beside->setGeometry(200, 16, 25, 17);
+    auto* cover = new QWidget(&window);
+    cover->setGeometry(0, 0, 150, 100);
+    struct Case { QWidget* w; bool covered; };
+    for (const Case& c : {Case{under, true}, Case{beside, false}, Case{cover, false}})
+        EXPECT_EQ(isCoveredBySibling(c.w), c.covered);
+    cover->hide();
+    EXPECT_FALSE(isCoveredBySibling(under));  // a hidden cover covers nothing
+}
+
+} // namespace
+} // namespace kestrom
