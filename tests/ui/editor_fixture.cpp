@@ -52,7 +52,10 @@ QImage solidTileset(int columns, int rows, int size)
 
 void EditorTest::SetUp()
 {
-    ErrorReport::setSink([this](const QString&, const QString& message) { reported << message; });
+    ErrorReport::setSink([this](const ErrorReport::Report& r) {
+        reported << r.message;
+        informed << r.informative;
+    });
     model = std::make_unique<LevelModel>();
     form = std::make_unique<TForm1>(*model);
     form->show();

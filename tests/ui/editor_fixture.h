@@ -16,6 +16,7 @@
 #include "widgets/number_box.h"
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
+#include "widgets/status_bar.h"
 
 namespace kestrom::test {
 
@@ -57,7 +58,8 @@ protected:
 
     std::unique_ptr<LevelModel> model;
     std::unique_ptr<TForm1> form;
-    QStringList reported;
+    QStringList reported;  // each error report's message
+    QStringList informed;  // and its informative text
     int dialogRuns = 0;
 };
 

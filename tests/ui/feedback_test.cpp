@@ -1,0 +1,121 @@
+// What the window tells the designer: the status bar after each step and under the
+// pointer, and the path and the remedy that come with an error.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "tests/ui/editor_fixture.h"
+#include "widgets/status_bar.h"
+
+namespace kestrom {
+namespace {
+
+using test::ScratchProject;
+using WindowFeedback = test::EditorTest;
+
+// The status bar's text once pending pointer events have arrived.
+std::string shownAfterEvents(const StatusBar* bar, const QString& expected)
+{
+    QTest::qWaitFor([&] { return bar->shownText() == expected; }, 1000);
+    return bar->shownText().toStdString();
+}
+
+TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
+{
+    ScratchProject project;
+    const QString dir = project.dir();
+    auto line = [&] { return form->StatusBar1->SimpleText(); };
+
+    EXPECT_EQ(form->StatusBar1->shownText(), QString());  // nothing said before the first step
+    importThroughButton(project.addSampleTileset());
+    EXPECT_EQ(line(), QStringLiteral("Загружен tileset.png: 160 × 96 пикс., папка проекта ") + dir);
+
+    typeInto(form->SpinEdit1, QStringLiteral("5"));
+    typeInto(form->SpinEdit2, QStringLiteral("3"));
+    click(form->BitBtn1);
+    EXPECT_EQ(line(), QStringLiteral("Фрагментов: 15, размер 32 × 32 пикс."));
+
+    showPage(1);
+    typeInto(form->SpinEdit3, QStringLiteral("480"));
+    typeInto(form->SpinEdit4, QStringLiteral("288"));
+    click(form->BitBtn3);
+    EXPECT_EQ(line(), QStringLiteral("Поле: 15 × 9 клеток, 480 × 288 пикс."));
+
+    QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 6));  // tile 7
+    QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, 2, 1));
+    struct Hover { int col, row; const char* shown; };
+    for (const Hover& h : {Hover{2, 1, "Клетка 2, 1: фрагмент 7"}, Hover{14, 8, "Клетка 14, 8: пусто"}}) {
+        QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, h.col, h.row));
+        EXPECT_EQ(shownAfterEvents(form->StatusBar1, QString::fromUtf8(h.shown)), h.shown);
+    }
+    QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, 0, 0) + QPoint(0, 16));  // a grid line
+    EXPECT_EQ(shownAfterEvents(form->StatusBar1, line()), line().toStdString());
+    EXPECT_EQ(line(), QStringLiteral("Поле: 15 × 9 клеток, 480 × 288 пикс."));  // the hint did not replace it
+
+    showPage(2);
+    QTest::mouseMove(form->Image3, QPoint(120, 45));
+    EXPECT_EQ(shownAfterEvents(form->StatusBar1, QStringLiteral("Точка 120, 45")), "Точка 120, 45");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->Image3, &leave);
+    EXPECT_EQ(form->StatusBar1->shownText(), line());
+
+    showPage(3);
+    click(form->BitBtn6);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    EXPECT_EQ(line(), QStringLiteral("Записаны src/Etap0.java и src/Ogetap0.java в папке проекта ") + dir);
+    EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Etap0.java"))));
+    EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Ogetap0.java"))));
+}
+
+TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
+{
+    struct Case {
+        const char* what;
+        const char* removedFolder;  // from the scratch project
+        bool notAPng;
+        bool generate;
+        QString message;      // with %1 for the project folder
+        QString informative;  // likewise
+    };
+    const Case cases[] = {
+        {"no src folder", "src", false, true, QStringLiteral("Invalid filename."),
+         QStringLiteral("Нет папки %1src/.\nСоздайте папку src в папке проекта и снова нажмите «сгенерировать код».")},
+        {"no bmp folder", "bmp", false, false,
+         QStringLiteral("Cannot create file \"%1bmp/qwer.bmp\". No such file or directory."),
+         QStringLiteral("Нет папки %1bmp/ или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %1 и "
+                        "загрузите фрагменты снова.")},
+        {"not a PNG", nullptr, true, false, QString(),
+         QStringLiteral("Файл %1res/notes.png.\nВыберите картинку PNG в папке res проекта.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchProject project;
+        if (c.removedFolder)
+            ASSERT_TRUE(QDir(project.dir()).rmdir(QString::fromLatin1(c.removedFolder)));
+        QString png = project.addSampleTileset();
+        if (c.notAPng) {
+            png = project.res(QStringLiteral("notes.png"));
+            QFile f(png);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a picture\n");
+        }
+        reported.clear();
+        informed.clear();
+        importThroughButton(png);
+        if (c.generate) {
+            ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+            click(form->BitBtn6);
+        }
+        ASSERT_EQ(reported.size(), 1);
+        auto inProject = [&](QString text) { return text.replace(QStringLiteral("%1"), project.dir()).toStdString(); };
+        if (!c.message.isEmpty())
+            EXPECT_EQ(reported.front().toStdString(), inProject(c.message));
+        EXPECT_EQ(informed.front().toStdString(), inProject(c.informative));
+        EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + reported.front());
+    }
+}
+
+} // namespace
+} // namespace kestrom
