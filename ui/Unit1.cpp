@@ -71,6 +71,9 @@ void setCaption(QLabel* l, const std::string& text)
 {
     l->setText(QString::fromStdString(text));
     l->adjustSize();
+    // A number alone says nothing to a reader: the label beside it names it.
+    if (auto* beside = l->property("namedBy").value<QLabel*>())
+        l->setAccessibleName((beside->text() + QStringLiteral(" ") + l->text()).trimmed());
 }
 
 DrawGrid* paletteGrid(QWidget* parent, const char* name)
@@ -180,8 +183,19 @@ void TForm1::nameForReaders()
     DrawGrid2->setAccessibleName(QStringLiteral("поле"));
     GroupBox3->setAccessibleName(QStringLiteral("инструменты разметки"));
     StatusBar1->setAccessibleName(QStringLiteral("строка состояния"));
-    Label6->setAccessibleName(QStringLiteral("максимальный размер поля"));
-    Label8->setAccessibleName(QStringLiteral("размер поля"));
+    PageControl1->setAccessibleName(QStringLiteral("страницы"));
+    // Two "разметить" and two "удалить": the reader hears which group each belongs to.
+    SpeedButton1->setAccessibleName(QStringLiteral("разметить преграды"));
+    BitBtn5->setAccessibleName(QStringLiteral("удалить преграду"));
+    SpeedButton11->setAccessibleName(QStringLiteral("разметить охрану"));
+    SpeedButton17->setAccessibleName(QStringLiteral("насторойка охраны"));
+    BitBtn7->setAccessibleName(QStringLiteral("удалить охрану"));
+    SpeedButton4->setAccessibleName(QStringLiteral("область входа"));
+    SpeedButton7->setAccessibleName(QStringLiteral("область выхода"));
+    Label6->setProperty("namedBy", QVariant::fromValue(Label5));
+    Label8->setProperty("namedBy", QVariant::fromValue(Label7));
+    setCaption(Label6, "");
+    setCaption(Label8, "");
     Label1->setBuddy(SpinEdit1);
     Label2->setBuddy(SpinEdit2);
     Label3->setBuddy(SpinEdit3);
