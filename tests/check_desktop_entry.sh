@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The desktop entry passes desktop-file-validate without errors, warnings or hints.
+set -uo pipefail
+out=$(desktop-file-validate "$1" 2>&1)
+rc=$?
+if [ $rc -ne 0 ] || [ -n "$out" ]; then
+  echo "$out"
+  exit 1
+fi
