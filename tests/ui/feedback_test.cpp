@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
+#include "widgets/open_dialog.h"
 #include "widgets/status_bar.h"
 
 namespace kestrom {
@@ -115,6 +117,34 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
         EXPECT_EQ(informed.front().toStdString(), inProject(c.informative));
         EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + reported.front());
     }
+}
+
+TEST_F(WindowFeedback, WithoutProject1ResHereTheDialogStartsInTheInstalledSampleElseAtHome)
+{
+    QTemporaryDir elsewhere;  // a working folder without project1/res
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ScratchProject sample;
+    const QString sampleRes = QDir(sample.dir() + QStringLiteral("res")).absolutePath();
+    struct Case { QStringList fallbacks; QString start; };
+    const Case cases[] = {
+        {{sampleRes}, sampleRes},
+        {{sample.dir() + QStringLiteral("gone/res")}, QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        OpenDialog::setFallbackFolders(c.fallbacks);
+        QString start;
+        OpenDialog::setRunner([&](const OpenDialog& d) -> std::optional<QString> {
+            start = d.startFolder();
+            EXPECT_EQ(d.InitialDir, QStringLiteral("project1/res/"));  // the window asks for the usual folder
+            return std::nullopt;
+        });
+        click(form->BitBtn4);
+        EXPECT_EQ(start, c.start);
+    }
+    OpenDialog::setFallbackFolders({});
+    QDir::setCurrent(here);
+    EXPECT_TRUE(reported.isEmpty());  // a cancelled dialog says nothing
 }
 
 } // namespace
