@@ -212,8 +212,9 @@ TEST_F(WindowCaptions, EveryCaptionFitsTheBoxItsControlWasLaidOutWith)
         ASSERT_FALSE(text.isEmpty());
         EXPECT_LE(fm.horizontalAdvance(text) + 2 * side, c.width) << text.toStdString();
         EXPECT_LE(fm.height(), c.height - (side > 0 ? 2 : 0)) << text.toStdString();
-        if (auto* l = qobject_cast<QLabel*>(w))
+        if (auto* l = qobject_cast<QLabel*>(w)) {
             EXPECT_LE(l->width(), c.width) << text.toStdString();
+        }
     }
 }
 

@@ -20,7 +20,8 @@ using WindowFeedback = test::EditorTest;
 // The status bar's text once pending pointer events have arrived.
 std::string shownAfterEvents(const StatusBar* bar, const QString& expected)
 {
-    QTest::qWaitFor([&] { return bar->shownText() == expected; }, 1000);
+    // A time-out is no failure here: the caller compares the text it finds.
+    (void)QTest::qWaitFor([&] { return bar->shownText() == expected; }, 1000);
     return bar->shownText().toStdString();
 }
 
@@ -94,8 +95,9 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchProject project;
-        if (c.removedFolder)
+        if (c.removedFolder) {
             ASSERT_TRUE(QDir(project.dir()).rmdir(QString::fromLatin1(c.removedFolder)));
+        }
         QString png = project.addSampleTileset();
         if (c.notAPng) {
             png = project.res(QStringLiteral("notes.png"));
@@ -112,8 +114,9 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
         }
         ASSERT_EQ(reported.size(), 1);
         auto inProject = [&](QString text) { return text.replace(QStringLiteral("%1"), project.dir()).toStdString(); };
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(reported.front().toStdString(), inProject(c.message));
+        }
         EXPECT_EQ(informed.front().toStdString(), inProject(c.informative));
         EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + reported.front());
     }
