@@ -184,6 +184,7 @@ void TForm1::nameForReaders()
     GroupBox3->setAccessibleName(QStringLiteral("инструменты разметки"));
     StatusBar1->setAccessibleName(QStringLiteral("строка состояния"));
     PageControl1->setAccessibleName(QStringLiteral("страницы"));
+    ListBox1->setAccessibleName(QStringLiteral("замечания к уровню"));
     // Two "разметить" and two "удалить": the reader hears which group each belongs to.
     SpeedButton1->setAccessibleName(QStringLiteral("разметить преграды"));
     BitBtn5->setAccessibleName(QStringLiteral("удалить преграду"));
