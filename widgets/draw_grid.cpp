@@ -108,9 +108,13 @@ TRect DrawGrid::CellRect(int col, int row) const
 
 void DrawGrid::moveTo(int col, int row)
 {
+    // The focus frame follows the current cell: only the two cells it leaves and enters repaint.
+    if (hasFocus())
+        update(focusFrameArea());
     col_ = col;
     row_ = row;
-    update();  // the focus frame follows the current cell
+    if (hasFocus())
+        update(focusFrameArea());
     notifyCurrentCellMoved(this);
     if (OnSelectCell)
         runHandler([&] { OnSelectCell(col, row); });
@@ -240,19 +244,23 @@ void DrawGrid::focusOutEvent(QFocusEvent* event)
 
 // Drawn on screen only, over the current cell while the grid has the focus; what
 // handlers painted into the cells is left as it is.
+QRect DrawGrid::focusFrameArea() const
+{
+    const TRect cell = CellRect(col_, row_);
+    if (cell.Right <= cell.Left || cell.Bottom <= cell.Top)
+        return rect();  // the cell is off screen: the frame goes round the grid
+    return QRect(cell.Left, cell.Top, cell.Right - cell.Left, cell.Bottom - cell.Top).translated(clientOrigin());
+}
+
 void DrawGrid::paintFocusFrame(QPainter& p) const
 {
     if (!hasFocus())
         return;
-    const TRect cell = CellRect(col_, row_);
     // A stroked rectangle covers one pixel more than its size: the frame stays on the cell's own pixels.
-    QRect frame(cell.Left, cell.Top, cell.Right - cell.Left - 1, cell.Bottom - cell.Top - 1);
-    frame.translate(clientOrigin());
-    if (cell.Right <= cell.Left || cell.Bottom <= cell.Top)
-        frame = QRect(QPoint(0, 0), size()).adjusted(0, 0, -1, -1);  // the cell is off screen: frame the grid
+    const QRect frame = focusFrameArea().adjusted(0, 0, -1, -1);
     p.save();
     p.setClipping(false);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame);
     p.restore();

@@ -77,6 +77,7 @@ private:
     void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
     void paintFocusFrame(QPainter& p) const;
+    QRect focusFrameArea() const;
     int64_t pitchX() const { return int64_t{colWidth_} + 1; }
     int64_t pitchY() const { return int64_t{rowHeight_} + 1; }
     int fullyVisibleRows() const;
