@@ -151,6 +151,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     if (!client.contains(exposed))
         qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
     paintCells(p, exposed & client);
+    p.setClipRect(exposed);
     paintFocusFrame(p);
 }
 
@@ -259,8 +260,8 @@ void DrawGrid::paintFocusFrame(QPainter& p) const
     // A stroked rectangle covers one pixel more than its size: the frame stays on the cell's own pixels.
     const QRect frame = focusFrameArea().adjusted(0, 0, -1, -1);
     p.save();
-    p.setClipping(false);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    // Solid, so a part repainted alone shows the same frame pixels as a whole repaint.
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::SolidLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame);
     p.restore();

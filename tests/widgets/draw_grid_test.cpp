@@ -198,6 +198,8 @@ TEST_F(DrawGridTest, PaintingACellRepaintsOnlyThatCell)
         EXPECT_EQ(log.region, QRegion(expected)) << c.c << "," << c.r;
     }
     grid.removeEventFilter(&log);
+}
+
 TEST_F(DrawGridTest, MouseToCellFindsTheCellUnderAPointAndNoneOnLinesOrPastTheCells)
 {
     struct Case { QPoint client; QPoint cell; };
