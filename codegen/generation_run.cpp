@@ -3,6 +3,7 @@
 
 #include "codegen/level_class_writer.h"
 #include "codegen/obstacle_class_writer.h"
+#include "codegen/text_file.h"
 
 namespace kestrom {
 
@@ -32,8 +33,11 @@ std::string obstacleClassPath(const std::string& projectDir, const std::string& 
 
 void generateLevelSources(const LevelModel& model, const std::string& levelName)
 {
+    // Neither file is replaced until both are written, so the pair always belongs together.
+    ReplaceTogether bothFiles;
     writeLevelClass(model, levelClassPath(model.projectDir, levelName), levelName);
     writeObstacleClass(model, obstacleClassPath(model.projectDir, levelName));
+    bothFiles.commit();
 }
 
 } // namespace kestrom

@@ -17,9 +17,9 @@ std::string levelClassPath(const std::string& projectDir, const std::string& lev
 std::string obstacleClassPath(const std::string& projectDir, const std::string& levelName);
 
 /// Writes the level class file and then, once it is complete and closed, the
-/// obstacle class file into the project's src folder. Stops at the first file
-/// step that fails with its EInOutError; what was written stays. Changes
-/// nothing in the model.
+/// obstacle class file into the project's src folder, and puts both in place
+/// together. Stops at the first file step that fails with its EInOutError;
+/// both old files then stay as they were. Changes nothing in the model.
 void generateLevelSources(const LevelModel& model, const std::string& levelName);
 
 } // namespace kestrom

@@ -1,6 +1,7 @@
 // Failed file steps of the generation run: the error reported, what each file holds, a healthy run after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +129,8 @@ ChildReport runInChild(const LevelModel& model, Restriction restriction, rlim_t 
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
     const pid_t child = ::fork();
     if (child == 0) {
+        // A run that blocks fails the test instead of holding up the suite.
+        ::alarm(20);
         ::close(pipeFds[0]);
         runAndReport(model, restriction, limit, pipeFds[1]);
     }
@@ -147,10 +151,9 @@ ChildReport runInChild(const LevelModel& model, Restriction restriction, rlim_t 
     return report;
 }
 
-/// A file as found: whether it is there, whether it is a folder, its bytes.
+/// A file as found: its type, and its bytes when it is a regular file.
 struct FileState {
-    bool exists = false;
-    bool folder = false;
+    fs::file_type type = fs::file_type::none;
     std::string bytes;
     friend bool operator==(const FileState&, const FileState&) = default;
 };
@@ -158,20 +161,22 @@ struct FileState {
 FileState stateOf(const fs::path& path)
 {
     FileState state;
-    state.exists = fs::exists(fs::symlink_status(path));
-    state.folder = fs::is_directory(path);
-    if (state.exists && !state.folder)
+    state.type = fs::symlink_status(path).type();
+    // Reading a FIFO would block the test itself.
+    if (state.type == fs::file_type::regular)
         state.bytes = readBytes(path);
     return state;
 }
 
-/// What a file holds after the failed run.
-enum class After {
-    Untouched,  // what it held before
-    Complete,   // the healthy run's text
-    Cut,        // the first `limit` bytes of the healthy run's text
-    NotRead,    // a device, not a file
-};
+std::vector<std::string> entriesOf(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 struct Paths {
     fs::path src, level, obstacle;
@@ -185,51 +190,64 @@ struct FailureCase {
     rlim_t limit;
     int code;
     std::string message;
-    After level;
-    After obstacle;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const auto nothing = [](const Paths&, LevelModel&) {};
 
+std::function<void(const Paths&, LevelModel&)> makeFifo(fs::path Paths::*which)
+{
+    return [which](const Paths& p, LevelModel&) {
+        fs::remove(p.*which);
+        ASSERT_EQ(::mkfifo((p.*which).c_str(), 0644), 0);
+    };
+}
+
+std::function<void(const Paths&, LevelModel&)> removeFile(fs::path Paths::*which)
+{
+    return [which](const Paths& p, LevelModel&) { fs::remove(p.*which); };
+}
+
 std::vector<FailureCase> failureCases()
 {
-    const std::string noSpace = "I/O error " + std::to_string(ENOSPC);
     const std::string tooBig = "I/O error " + std::to_string(EFBIG);
     return {
         {"MissingSrcFolder", [](const Paths& p, LevelModel&) { fs::remove_all(p.src); },
          [](const Paths& p, LevelModel&) { fs::create_directory(p.src); }, Restriction::None, 0,
-         3, "Invalid filename", After::Untouched, After::Untouched},
+         3, "Invalid filename"},
         {"MissingProjectFolder", [](const Paths&, LevelModel& m) { m.projectDir += "gone/"; },
          [](const Paths&, LevelModel& m) { m.projectDir.resize(m.projectDir.size() - 5); }, Restriction::None, 0,
-         3, "Invalid filename", After::Untouched, After::Untouched},
+         3, "Invalid filename"},
         {"ReadOnlyLevelClassFile", [](const Paths& p, LevelModel&) { ::chmod(p.level.c_str(), 0444); },
          [](const Paths& p, LevelModel&) { ::chmod(p.level.c_str(), 0644); }, Restriction::NoPermissionOverride, 0,
-         5, "File access denied", After::Untouched, After::Untouched},
+         5, "File access denied"},
         {"ReadOnlyObstacleClassFile", [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0444); },
          [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0644); }, Restriction::NoPermissionOverride,
-         0, 5, "File access denied", After::Complete, After::Untouched},
+         0, 5, "File access denied"},
         {"FolderInPlaceOfObstacleClassFile",
          [](const Paths& p, LevelModel&) {
              fs::remove(p.obstacle);
              fs::create_directory(p.obstacle);
          },
          [](const Paths& p, LevelModel&) { fs::remove(p.obstacle); }, Restriction::None, 0,
-         5, "File access denied", After::Complete, After::Untouched},
+         5, "File access denied"},
         {"TooManyOpenFiles", nothing, nothing, Restriction::NoFreeDescriptor, 0,
-         4, "Too many open files", After::Untouched, After::Untouched},
+         4, "Too many open files"},
         {"SizeLimitInLevelClassFile", nothing, nothing, Restriction::FileSizeLimit, 500,
-         EFBIG, tooBig, After::Cut, After::Untouched},
+         EFBIG, tooBig},
         {"SizeLimitInObstacleClassFile", nothing, nothing, Restriction::FileSizeLimit, 1500,
-         EFBIG, tooBig, After::Complete, After::Cut},
-        {"FullDeviceForLevelClassFile",
+         EFBIG, tooBig},
+        {"FifoInPlaceOfLevelClassFile", makeFifo(&Paths::level), removeFile(&Paths::level),
+         Restriction::None, 0, 5, "File access denied"},
+        {"FifoInPlaceOfObstacleClassFile", makeFifo(&Paths::obstacle), removeFile(&Paths::obstacle),
+         Restriction::None, 0, 5, "File access denied"},
+        {"DeviceInPlaceOfObstacleClassFile",
          [](const Paths& p, LevelModel&) {
-             fs::remove(p.level);
-             fs::create_symlink("/dev/full", p.level);
+             fs::remove(p.obstacle);
+             ASSERT_EQ(::mknod(p.obstacle.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);  // /dev/full
          },
-         [](const Paths& p, LevelModel&) { fs::remove(p.level); }, Restriction::None, 0,
-         ENOSPC, noSpace, After::NotRead, After::Untouched},
+         removeFile(&Paths::obstacle), Restriction::None, 0, 5, "File access denied"},
     };
 }
 
@@ -248,44 +266,30 @@ protected:
     }
 };
 
-TEST_P(GenerationFailure, ReportsStopsReleasesAndLetsTheNextRunSucceed)
+TEST_P(GenerationFailure, ReportsStopsKeepsBothOldFilesAndLetsTheNextRunSucceed)
 {
     const FailureCase& failure = GetParam();
     const Paths paths{src(), levelFile(), obstacleFile()};
     failure.prepare(paths, *model);
-    const FileState levelBefore = failure.level == After::NotRead ? FileState{} : stateOf(levelFile());
+    const FileState levelBefore = stateOf(levelFile());
     const FileState obstacleBefore = stateOf(obstacleFile());
-    const bool srcBefore = fs::exists(src());
+    const std::vector<std::string> srcBefore = entriesOf(src());
+    const bool srcExisted = fs::exists(src());
 
     const ChildReport report = runInChild(*model, failure.restriction, failure.limit);
     ASSERT_EQ(report.outcome, 1) << "the run did not fail with a file error";
     EXPECT_EQ(report.code, failure.code);
     EXPECT_EQ(std::string(report.message), failure.message);
     EXPECT_EQ(report.descriptorsAfter, report.descriptorsBefore) << "a failed file stayed open";
-    EXPECT_EQ(fs::exists(src()), srcBefore) << "the run must not create folders";
-
-    const FileState levelAfter = failure.level == After::NotRead ? FileState{} : stateOf(levelFile());
-    const FileState obstacleAfter = stateOf(obstacleFile());
+    EXPECT_EQ(fs::exists(src()), srcExisted) << "the run must not create folders";
+    EXPECT_EQ(entriesOf(src()), srcBefore) << "a temporary file was left behind";
+    EXPECT_EQ(stateOf(levelFile()), levelBefore) << "level class file changed";
+    EXPECT_EQ(stateOf(obstacleFile()), obstacleBefore) << "obstacle class file changed";
 
     failure.heal(paths, *model);
     ASSERT_NO_THROW(generateLevelSources(*model, "Etap0"));
-    const std::string level = readBytes(levelFile());
-    const std::string obstacle = readBytes(obstacleFile());
-    ASSERT_EQ(level.size(), 1270u);
-    ASSERT_GT(obstacle.size(), failure.limit);
-    ASSERT_GT(obstacle.size(), level.size());
-
-    const auto check = [&](After after, const FileState& before, const FileState& found,
-                           const std::string& healthy, const char* which) {
-        switch (after) {
-        case After::Untouched: EXPECT_EQ(found, before) << which << " changed"; break;
-        case After::Complete: EXPECT_EQ(found.bytes, healthy) << which << " incomplete"; break;
-        case After::Cut: EXPECT_EQ(found.bytes, healthy.substr(0, failure.limit)) << which; break;
-        case After::NotRead: break;
-        }
-    };
-    check(failure.level, levelBefore, levelAfter, level, "level class file");
-    check(failure.obstacle, obstacleBefore, obstacleAfter, obstacle, "obstacle class file");
+    EXPECT_EQ(readBytes(levelFile()).size(), 1270u);
+    EXPECT_GT(readBytes(obstacleFile()).size(), readBytes(levelFile()).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GenerationFailure, ::testing::ValuesIn(failureCases()),
