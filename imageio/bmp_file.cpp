@@ -1,10 +1,11 @@
-// The BMP writer: headers, palette and rows streamed to a POSIX descriptor, every step checked.
+// The BMP writer: headers, palette and rows streamed to a file beside the target and renamed over it, every step checked.
 #include "imageio/bmp_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,15 +32,33 @@ void putU32(std::vector<uint8_t>& out, uint32_t value)
     putU16(out, value >> 16);
 }
 
-/// The output file: buffered writes to a descriptor, a create error for any failure.
+// What a newly created file would get under the process's mask.
+mode_t creationMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+/// The output file: buffered writes to a temporary file beside the target,
+/// renamed over it only when complete and on disk, so a failure keeps the old
+/// bitmap. A create error for any failure; the temporary file never stays.
 class BmpOutput {
 public:
     explicit BmpOutput(const std::string& path) : path_(path)
     {
+        const mode_t mode = checkedTargetMode();
+        const size_t slash = path.rfind('/');
+        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+        temporary_ = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
         do {
-            fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
         } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            temporary_.clear();
+            throw EFCreateError(path_, errno);
+        }
+        if (::fchmod(fd_, mode) != 0)
             throw EFCreateError(path_, errno);
         buffer_.reserve(FlushSize + 4096);
     }
@@ -48,6 +67,8 @@ public:
     {
         if (fd_ >= 0)
             ::close(fd_);
+        if (!temporary_.empty())
+            ::unlink(temporary_.c_str());
     }
 
     std::vector<uint8_t>& buffer() { return buffer_; }
@@ -61,14 +82,40 @@ public:
     void finish()
     {
         flush();
+        if (::fsync(fd_) != 0)
+            throw EFCreateError(path_, errno);
         const int fd = fd_;
         fd_ = -1;
         // A write that the system deferred can still fail here.
         if (::close(fd) != 0 && errno != EINTR)
             throw EFCreateError(path_, errno);
+        if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+            throw EFCreateError(path_, errno);
+        temporary_.clear();
     }
 
 private:
+    // The old bitmap's permissions for the new one. A link is replaced, never
+    // followed; a folder, FIFO or device is no bitmap to replace; a read-only
+    // file stays refused as a plain rewrite would refuse it.
+    mode_t checkedTargetMode() const
+    {
+        struct stat status {};
+        if (::lstat(path_.c_str(), &status) != 0)
+            return creationMode();
+        if (S_ISLNK(status.st_mode))
+            return creationMode();
+        if (S_ISDIR(status.st_mode))
+            throw EFCreateError(path_, EISDIR);
+        if (!S_ISREG(status.st_mode))
+            throw EFCreateError(path_, EACCES);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw EFCreateError(path_, errno);
+        ::close(fd);
+        return status.st_mode & 07777;
+    }
+
     void flush()
     {
         size_t done = 0;
@@ -85,6 +132,7 @@ private:
     }
 
     const std::string& path_;
+    std::string temporary_;
     int fd_ = -1;
     std::vector<uint8_t> buffer_;
 };

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "imageio/file_errors.h"
@@ -112,9 +114,15 @@ public:
         check(spng_get_ihdr(context_.get(), &header_));
         checkSize();
 
-        const bool indexed = header_.color_type == SPNG_COLOR_TYPE_INDEXED;
-        if (indexed)
+        // Grey samples of up to 8 bits are indices into a grey ramp, so their
+        // bitmap keeps the PNG's depth as a palette one does.
+        const bool palette = header_.color_type == SPNG_COLOR_TYPE_INDEXED;
+        const bool indexed = palette
+            || (header_.color_type == SPNG_COLOR_TYPE_GRAYSCALE && header_.bit_depth <= 8);
+        if (palette)
             readPalette();
+        else if (indexed)
+            readGreyRamp();
 
         // Indices are decoded as they are and looked up here, so the palette form
         // and the composed pixels come from one pass over the image data. Up to 8
@@ -131,10 +139,10 @@ public:
         result_.image.height = static_cast<int32_t>(header_.height);
         result_.image.pixels.assign(size_t(header_.width) * header_.height, 0xFFFFFFFFu);
         if (indexed && !hasTransparency_) {
-            IndexedPixels& palette = result_.indexed.emplace();
-            palette.bitDepth = header_.bit_depth;
-            palette.palette = paletteColours_;
-            palette.indices.assign(result_.image.pixels.size(), 0);
+            IndexedPixels& form = result_.indexed.emplace();
+            form.bitDepth = header_.bit_depth;
+            form.palette = paletteColours_;
+            form.indices.assign(result_.image.pixels.size(), 0);
         }
 
         decodeRows(indexed);
@@ -151,7 +159,8 @@ private:
             return;
         if (error == SPNG_IO_ERROR && source_.readError != 0)
             throw EFReadError(path_, source_.readError);
-        throw EPngError(spng_strerror(error));
+        throw EPngError("Файл \"" + expandFileName(path_)
+            + "\" — повреждённый или неподдерживаемый PNG: " + spng_strerror(error));
     }
 
     void checkSize() const
@@ -159,9 +168,11 @@ private:
         const uint64_t pixelBytes = uint64_t(header_.width) * header_.height * 4;
         if (header_.width > PngMaxSide || header_.height > PngMaxSide
             || pixelBytes > PngMaxPixelBytes)
-            throw EPngError("The image is too large to load: " + std::to_string(header_.width)
-                + " x " + std::to_string(header_.height)
-                + " pixels, where at most 16384 pixels a side and 256 MB of pixels are allowed");
+            throw EPngError("Файл \"" + expandFileName(path_) + "\" слишком велик: "
+                + std::to_string(header_.width) + " × " + std::to_string(header_.height)
+                + " пикселей, а допускается не больше " + std::to_string(PngMaxSide)
+                + " пикселей по стороне и " + std::to_string(PngMaxPixelBytes >> 20)
+                + " МБ пикселей по 4 байта");
     }
 
     void readPalette()
@@ -199,6 +210,26 @@ private:
             paletteComposed_[i] = composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
                                                    (colour & 0xFF) * 257u, paletteAlpha_[i] * 257u);
         }
+    }
+
+    void readGreyRamp()
+    {
+        const uint32_t levels = 1u << header_.bit_depth;
+        for (uint32_t i = 0; i < 256; ++i) {
+            const uint32_t grey = i < levels ? i * 255 / (levels - 1) : 0;
+            paletteOpaque_[i] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            paletteAlpha_[i] = 255;
+        }
+        paletteColours_.assign(paletteOpaque_, paletteOpaque_ + levels);
+
+        spng_trns transparency{};
+        const int error = spng_get_trns(context_.get(), &transparency);
+        if (error == SPNG_ECHUNKAVAIL)
+            return;
+        check(error);
+        hasTransparency_ = true;
+        if (transparency.gray < levels)
+            paletteAlpha_[transparency.gray] = 0;
     }
 
     void decodeRows(bool indexed)
@@ -294,14 +325,25 @@ private:
 
 DecodedPng readPngFile(const std::string& path)
 {
-    errno = 0;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         throw EFOpenError(path, errno);
-    // A folder opens for reading here; it is still no file to open.
     struct stat status {};
-    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
-        throw EFOpenError(path, EISDIR);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+        ::close(fd);
+        throw EFOpenError(path, error);
+    }
+    FileHandle file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw EFOpenError(path, error);
+    }
     return PngDecoder(path, file.get()).decode();
 }
 

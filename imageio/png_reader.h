@@ -17,8 +17,10 @@ inline constexpr const char* PngInvalidHeaderMessage =
     "contains an invalid header. This file may be corruped, try obtaining it again.";
 
 /// The largest picture the reader accepts, checked from the header before decoding.
+/// The tileset view loads the written bitmap back with this same allocation
+/// limit, so whatever the reader accepts the view shows.
 constexpr uint32_t PngMaxSide = 16384;
-constexpr uint64_t PngMaxPixelBytes = uint64_t(256) << 20;  // of composed 32-bit pixels
+constexpr uint64_t PngMaxPixelBytes = uint64_t(128) << 20;  // of composed 32-bit pixels
 
 /// A file that is no PNG, a damaged PNG (with the PNG library's own message), or
 /// a PNG too large to load.
@@ -28,7 +30,7 @@ public:
 };
 
 /// A decoded PNG: every pixel composed over white, plus the palette form when the
-/// PNG is indexed and has no transparency chunk.
+/// PNG is indexed or grey of up to 8 bits (a grey ramp) and has no transparency chunk.
 struct DecodedPng {
     PixelImage image;                     // 0xFFRRGGBB
     std::optional<IndexedPixels> indexed;

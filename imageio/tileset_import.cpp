@@ -8,9 +8,10 @@ namespace kestrom {
 
 namespace {
 
+// On Linux only '/' parts folders; a ':' is an ordinary character of a name.
 std::string upToLastSeparator(const std::string& text)
 {
-    const size_t last = text.find_last_of("/:");
+    const size_t last = text.rfind('/');
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 

@@ -13,13 +13,13 @@ inline constexpr const char* IntermediateBmpName = "bmp/qwer.bmp";
 /// What a successful import gives the window to store and show.
 struct ImportedTileset {
     PixelImage tileset;      // the PNG composed over white, 0xFFRRGGBB
-    std::string projectDir;  // the project folder, ending in '/' (or ':'), or empty
+    std::string projectDir;  // the project folder, ending in '/', or empty
     std::string bmpPath;     // projectDir + IntermediateBmpName, the file written
 };
 
 /// The project folder of a tileset file: the parent of the folder that holds it.
-/// Keeps the text up to and including the last '/' or ':'; drops one trailing
-/// '/'; keeps up to and including the last '/' or ':' again. No file-system access.
+/// Keeps the text up to and including the last '/'; drops that '/'; keeps up
+/// to and including the last '/' again. No file-system access.
 std::string projectDirFromPngPath(const std::string& path);
 
 /// Reads and decodes the PNG at pngPath, finds its project folder and writes the

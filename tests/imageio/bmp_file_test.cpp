@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -237,12 +242,69 @@ TEST_F(BmpCreating, RefusesAFolderAsTarget)
         "Cannot create file \"" + target + "\". Is a directory");
 }
 
-TEST_F(BmpCreating, ReportsAWriteThatFailsAfterTheFileIsCreated)
+TEST_F(BmpCreating, RefusesAFifoOrDeviceAtOnceAndLeavesIt)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    EXPECT_EQ(messageOf([&] { writeBmpFile("/dev/full", picture.image); }),
-        "Cannot create file \"/dev/full\". No space left on device");
+    const std::string fifo = folder / "qwer.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string target;
+        std::string message;
+    } cases[] = {
+        {fifo, "Cannot create file \"" + fifo + "\". Permission denied"},
+        {"/dev/full", "Cannot create file \"/dev/full\". Permission denied"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(test::inChildWithin(10, [&] { return messageOf([&] { writeBmpFile(c.target, picture.image); }); }),
+            c.message);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "a temporary file was left behind";
+}
+
+TEST_F(BmpCreating, ReplacesALinkAndLeavesWhatItPointsTo)
+{
+    const std::string outside = folder / "precious.bmp";
+    test::writeFile(outside, {1, 2, 3});
+    const std::string target = folder / "qwer.bmp";
+    std::filesystem::create_symlink(outside, target);
+
+    writeBmpFile(target, picture.image);
+
+    EXPECT_EQ(test::readFile(outside), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(target)));
+    EXPECT_EQ(test::readFile(target).size(), 54u + 2 * 12);
+}
+
+TEST_F(BmpCreating, KeepsAReadOnlyBitmapAsAPlainRewriteWould)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files; the generation tests drop that right in a child";
+    const std::string target = folder / "qwer.bmp";
+    test::writeFile(target, {7});
+    ::chmod(target.c_str(), 0444);
+    EXPECT_EQ(messageOf([&] { writeBmpFile(target, picture.image); }),
+        "Cannot create file \"" + target + "\". Permission denied");
+    EXPECT_EQ(test::readFile(target), std::vector<uint8_t>{7});
+}
+
+TEST_F(BmpCreating, AFullDiskKeepsTheOldBitmapWhole)
+{
+    const std::string target = folder / "qwer.bmp";
+    const std::vector<uint8_t> old(300, 0xAB);
+    test::writeFile(target, old);
+    const Picture large = makePicture(200, 100, 0, 0);
+    // The file size limit stands in for a full disk: the write fails part way.
+    const std::string message = test::inChildWithin(10, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        return messageOf([&] { writeBmpFile(target, large.image); });
+    });
+    EXPECT_EQ(message, "Cannot create file \"" + target + "\". File too large");
+    EXPECT_EQ(test::readFile(target), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "a temporary file was left behind";
 }
 
 } // namespace

@@ -43,11 +43,13 @@ TEST_P(ProjectFolder, IsTheParentOfTheFolderHoldingThePng)
 
 INSTANTIATE_TEST_SUITE_P(Paths, ProjectFolder,
     ::testing::Values(
-        // With a drive and its colon, as on the system the editor comes from.
+        // A colon is part of a name here, never a separator.
         FolderRow{"C:/Games/Level1/res/tiles.png", "C:/Games/Level1/"},
         FolderRow{"C:/res/tiles.png", "C:/"},
-        FolderRow{"C:/tiles.png", "C:"},
-        // The same three without a drive.
+        FolderRow{"C:/tiles.png", ""},
+        FolderRow{"proj/res:old/tiles.png", "proj/"},
+        FolderRow{"/home/a:b/res/t:1.png", "/home/a:b/"},
+        FolderRow{"c:tiles.png", ""},
         FolderRow{"/Games/Level1/res/tiles.png", "/Games/Level1/"},
         FolderRow{"/res/tiles.png", "/"},
         FolderRow{"/tiles.png", ""},
@@ -130,6 +132,21 @@ TEST_F(Import, KeepsAPathRelativeToTheCurrentFolderRelative)
     EXPECT_TRUE(test::fileExists(bmp + "/qwer.bmp"));
 }
 
+TEST_F(Import, TakesAColonInAFolderNameAsPartOfTheName)
+{
+    const std::string project = folder.makeFolder("proj") + "/";
+    folder.makeFolder("proj/res:old");
+    folder.makeFolder("proj/bmp");
+    const std::string png = project + "res:old/tiles.png";
+    test::writeFile(png, test::encodePng(rgbaPicture(4, 2)));
+
+    const ImportedTileset imported = importTileset(png);
+
+    EXPECT_EQ(imported.projectDir, project);
+    EXPECT_EQ(imported.bmpPath, project + "bmp/qwer.bmp");
+    expectQtReadsTheSamePixels(imported.bmpPath, imported.tileset);
+}
+
 TEST_F(Import, OverwritesTheBitmapOfAnEarlierImport)
 {
     importTileset(writePng("big.png", rgbaPicture(40, 30)));
@@ -181,7 +198,11 @@ const KindCase kindCases[] = {
     {"Palette4", SPNG_COLOR_TYPE_INDEXED, 4, false, false, 4},
     {"Palette8", SPNG_COLOR_TYPE_INDEXED, 8, false, true, 8},
     {"Palette8WithAlpha", SPNG_COLOR_TYPE_INDEXED, 8, true, false, 24},
-    {"Gray1", SPNG_COLOR_TYPE_GRAYSCALE, 1, false, false, 24},
+    {"Gray1", SPNG_COLOR_TYPE_GRAYSCALE, 1, false, false, 1},
+    {"Gray2", SPNG_COLOR_TYPE_GRAYSCALE, 2, false, true, 4},
+    {"Gray4", SPNG_COLOR_TYPE_GRAYSCALE, 4, false, false, 4},
+    {"Gray8", SPNG_COLOR_TYPE_GRAYSCALE, 8, false, true, 8},
+    {"Gray8WithKey", SPNG_COLOR_TYPE_GRAYSCALE, 8, true, false, 24},
     {"Gray16", SPNG_COLOR_TYPE_GRAYSCALE, 16, false, true, 24},
     {"Rgb8", SPNG_COLOR_TYPE_TRUECOLOR, 8, false, false, 24},
     {"Rgb16WithKey", SPNG_COLOR_TYPE_TRUECOLOR, 16, true, true, 24},

@@ -2,6 +2,8 @@
 #include "imageio/png_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <spng.h>
 
 #include <cmath>
@@ -180,7 +182,7 @@ TEST_P(PngFormats, DecodesEveryPixelComposedOverWhite)
     }
 }
 
-TEST_P(PngFormats, KeepsThePaletteFormOnlyForAnIndexedPngWithoutTransparency)
+TEST_P(PngFormats, KeepsThePaletteFormOnlyForAnIndexedOrLowGreyPngWithoutTransparency)
 {
     const auto& [format, interlaced] = GetParam();
     const PngPlan plan = patternPlan(format, interlaced);
@@ -189,16 +191,34 @@ TEST_P(PngFormats, KeepsThePaletteFormOnlyForAnIndexedPngWithoutTransparency)
 
     const DecodedPng png = readPngFile(path);
 
-    const bool keepsPalette = format.colorType == SPNG_COLOR_TYPE_INDEXED && !format.transparencyChunk;
+    const bool grey = format.colorType == SPNG_COLOR_TYPE_GRAYSCALE && format.bitDepth <= 8;
+    const bool keepsPalette = (format.colorType == SPNG_COLOR_TYPE_INDEXED || grey) && !format.transparencyChunk;
     ASSERT_EQ(png.indexed.has_value(), keepsPalette);
     if (!keepsPalette)
         return;
     EXPECT_EQ(png.indexed->bitDepth, format.bitDepth);
-    ASSERT_EQ(png.indexed->palette.size(), plan.palette.size());
-    for (size_t i = 0; i < plan.palette.size(); ++i) {
-        const auto& entry = plan.palette[i];
-        EXPECT_EQ(png.indexed->palette[i],
-            0xFF000000u | uint32_t(entry[0]) << 16 | uint32_t(entry[1]) << 8 | entry[2]);
+    if (grey) {
+        // An even ramp from black to white, one entry per grey level.
+        const std::vector<std::vector<uint32_t>> ramps = {
+            {0xFF000000u, 0xFFFFFFFFu},
+            {0xFF000000u, 0xFF555555u, 0xFFAAAAAAu, 0xFFFFFFFFu},
+        };
+        ASSERT_EQ(png.indexed->palette.size(), size_t(1) << format.bitDepth);
+        if (format.bitDepth <= 2) {
+            EXPECT_EQ(png.indexed->palette, ramps[format.bitDepth - 1]);
+        }
+        EXPECT_EQ(png.indexed->palette.front(), 0xFF000000u);
+        EXPECT_EQ(png.indexed->palette.back(), 0xFFFFFFFFu);
+        if (format.bitDepth == 4) {
+            EXPECT_EQ(png.indexed->palette[7], 0xFF777777u);
+        }
+    } else {
+        ASSERT_EQ(png.indexed->palette.size(), plan.palette.size());
+        for (size_t i = 0; i < plan.palette.size(); ++i) {
+            const auto& entry = plan.palette[i];
+            EXPECT_EQ(png.indexed->palette[i],
+                0xFF000000u | uint32_t(entry[0]) << 16 | uint32_t(entry[1]) << 8 | entry[2]);
+        }
     }
     ASSERT_EQ(png.indexed->indices.size(), plan.samples.size());
     for (size_t i = 0; i < plan.samples.size(); ++i)
@@ -345,6 +365,11 @@ void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedPng : public ::testing::TestWithParam<Damage> {};
 
+std::string damagedMessage(const std::string& path, const std::string& reason)
+{
+    return "Файл \"" + path + "\" — повреждённый или неподдерживаемый PNG: " + reason;
+}
+
 TEST_P(DamagedPng, IsRefusedWithTheLibrarysMessage)
 {
     std::vector<uint8_t> png = noisyRgbPng();
@@ -355,7 +380,7 @@ TEST_P(DamagedPng, IsRefusedWithTheLibrarysMessage)
     test::writeFile(folder / "damaged.png", png);
 
     EXPECT_EQ(messageOf([&] { readPngFile(folder / "damaged.png"); }),
-        spng_strerror(GetParam().expectedError));
+        damagedMessage(folder / "damaged.png", spng_strerror(GetParam().expectedError)));
     EXPECT_THROW(readPngFile(folder / "damaged.png"), EPngError);
 }
 
@@ -394,9 +419,11 @@ TEST(DamagedPng, DataThatDoesNotInflateIsRefusedEvenWithMatchingChecksums)
     ScratchFolder folder;
     test::writeFile(folder / "scrambled.png", damaged);
 
-    const std::string message = messageOf([&] { readPngFile(folder / "scrambled.png"); });
-    EXPECT_TRUE(message == spng_strerror(SPNG_EIDAT_STREAM) || message == spng_strerror(SPNG_EFILTER)
-        || message == spng_strerror(SPNG_EZLIB))
+    const std::string path = folder / "scrambled.png";
+    const std::string message = messageOf([&] { readPngFile(path); });
+    EXPECT_TRUE(message == damagedMessage(path, spng_strerror(SPNG_EIDAT_STREAM))
+        || message == damagedMessage(path, spng_strerror(SPNG_EFILTER))
+        || message == damagedMessage(path, spng_strerror(SPNG_EZLIB)))
         << message;
 }
 
@@ -432,34 +459,34 @@ TEST(DamagedPng, EveryFlippedByteOrCutGivesAPictureOrTheEditorsError)
 // The size bound, checked from the header: these files hold no image data, so
 // a reader that decoded first would fail with another message.
 
-std::string tooLargeMessage(uint32_t width, uint32_t height)
+std::string tooLargeMessage(const std::string& path, uint32_t width, uint32_t height)
 {
-    return "The image is too large to load: " + std::to_string(width) + " x " + std::to_string(height)
-        + " pixels, where at most 16384 pixels a side and 256 MB of pixels are allowed";
+    return "Файл \"" + path + "\" слишком велик: " + std::to_string(width) + " × " + std::to_string(height)
+        + " пикселей, а допускается не больше 16384 пикселей по стороне и 128 МБ пикселей по 4 байта";
 }
 
 TEST(PngSize, RefusesPicturesPastTheBoundFromTheHeaderAlone)
 {
     const struct {
         uint32_t width, height;
-    } tooLarge[] = {{16385, 1}, {1, 16385}, {16384, 4097}, {4097, 16384}, {100000, 100000}};
+    } tooLarge[] = {{16385, 1}, {1, 16385}, {16384, 2049}, {2049, 16384}, {5793, 5793}, {100000, 100000}};
     ScratchFolder folder;
     for (const auto& size : tooLarge) {
         test::writeFile(folder / "big.png",
             test::headerOnlyPng(size.width, size.height, 8, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA));
         EXPECT_EQ(messageOf([&] { readPngFile(folder / "big.png"); }),
-            tooLargeMessage(size.width, size.height));
+            tooLargeMessage(folder / "big.png", size.width, size.height));
     }
 }
 
 TEST(PngSize, AcceptsPicturesAtTheBound)
 {
     ScratchFolder folder;
-    // Exactly 256 MB of pixels passes the size check and fails only for the
+    // Exactly 128 MB of pixels passes the size check and fails only for the
     // missing image data.
-    test::writeFile(folder / "edge.png", test::headerOnlyPng(16384, 4096, 1, SPNG_COLOR_TYPE_GRAYSCALE));
+    test::writeFile(folder / "edge.png", test::headerOnlyPng(16384, 2048, 1, SPNG_COLOR_TYPE_GRAYSCALE));
     const std::string message = messageOf([&] { readPngFile(folder / "edge.png"); });
-    EXPECT_NE(message, tooLargeMessage(16384, 4096));
+    EXPECT_NE(message, tooLargeMessage(folder / "edge.png", 16384, 2048));
     EXPECT_NE(message, "(nothing raised)");
 
     PngPlan wide;
@@ -511,6 +538,36 @@ TEST_F(PngOpening, RefusesAFolder)
     // The project folder as the import keeps it, with its separator at the end.
     EXPECT_EQ(messageOf([&] { readPngFile(project + "/"); }),
         "Cannot open file \"" + project + "/\". Is a directory");
+}
+
+TEST_F(PngOpening, RefusesWhatIsNoRegularFileAtOnce)
+{
+    const std::string fifo = folder / "tiles.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string fifoLink = folder / "fifo-link.png";
+    std::filesystem::create_symlink(fifo, fifoLink);
+    // A forked child with an alarm: a reader that waits for a writer fails the test, not the suite.
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {fifo, "Cannot open file \"" + fifo + "\". Permission denied"},
+        {fifoLink, "Cannot open file \"" + fifoLink + "\". Permission denied"},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Permission denied"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::inChildWithin(10, [&] { return messageOf([&] { readPngFile(c.path); }); }), c.message);
+}
+
+TEST_F(PngOpening, ReadsAPngThroughALink)
+{
+    PngPlan plan;
+    plan.width = 2;
+    plan.height = 1;
+    plan.colorType = SPNG_COLOR_TYPE_TRUECOLOR;
+    plan.samples = {{255, 0, 0}, {0, 0, 255}};
+    test::writeFile(folder / "real.png", test::encodePng(plan));
+    std::filesystem::create_symlink(folder / "real.png", folder / "link.png");
+    EXPECT_EQ(readPngFile(folder / "link.png").image.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF0000FFu}));
 }
 
 TEST_F(PngOpening, RefusesAnEmptyPath)
