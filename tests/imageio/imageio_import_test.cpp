@@ -134,16 +134,16 @@ TEST_F(Import, KeepsAPathRelativeToTheCurrentFolderRelative)
 
 TEST_F(Import, TakesAColonInAFolderNameAsPartOfTheName)
 {
-    const std::string project = folder.makeFolder("proj") + "/";
+    const std::string nested = folder.makeFolder("proj") + "/";
     folder.makeFolder("proj/res:old");
     folder.makeFolder("proj/bmp");
-    const std::string png = project + "res:old/tiles.png";
+    const std::string png = nested + "res:old/tiles.png";
     test::writeFile(png, test::encodePng(rgbaPicture(4, 2)));
 
     const ImportedTileset imported = importTileset(png);
 
-    EXPECT_EQ(imported.projectDir, project);
-    EXPECT_EQ(imported.bmpPath, project + "bmp/qwer.bmp");
+    EXPECT_EQ(imported.projectDir, nested);
+    EXPECT_EQ(imported.bmpPath, nested + "bmp/qwer.bmp");
     expectQtReadsTheSamePixels(imported.bmpPath, imported.tileset);
 }
 
