@@ -35,6 +35,7 @@
 #include "widgets/status_bar.h"
 #include "imageio/bmp_reader.h"
 #include "imageio/png_size.h"
+#include "imageio/png_reader.h"
 #include "imageio/tileset_import.h"
 
 namespace kestrom {
@@ -436,7 +437,9 @@ void TForm1::BitBtn4Click()
 
     // Nothing of the model or the view changes unless every step succeeds.
     ImportedTileset imported = importTileset(OpenDialog1.FileName.toStdString());
-    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath)))
+    // The view takes every bitmap the reader's size limit lets through.
+    constexpr int viewLimitMb = static_cast<int>((PngMaxPixelBytes >> 20) + 1);
+    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath), viewLimitMb))
         throw Exception("Cannot open file \"" + imported.bmpPath + "\". Not a readable bitmap");
     model_.tileset = std::move(imported.tileset);
     model_.projectDir = std::move(imported.projectDir);

@@ -1,6 +1,7 @@
 // A picture control with a drawing surface and press and release events.
 #include "widgets/image.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,10 +24,15 @@ void Image::setPicture(const QImage& picture)
     update();
 }
 
-bool Image::loadFromFile(const QString& path)
+bool Image::loadFromFile(const QString& path, int allocationLimitMb)
 {
+    // Qt's limit is one setting for the whole program: raised for this load only.
+    const int usualLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(std::max(usualLimit, allocationLimitMb));
     QImage loaded;
-    if (!loaded.load(path))
+    const bool read = loaded.load(path);
+    QImageReader::setAllocationLimit(usualLimit);
+    if (!read)
         return false;
     setPicture(loaded);
     return true;

@@ -22,8 +22,9 @@ public:
     const QImage& picture() const { return picture_; }
     void setPicture(const QImage& picture);
     /// Replaces the picture with the file's, size included; false (and nothing
-    /// changed) when the file cannot be read as a picture.
-    bool loadFromFile(const QString& path);
+    /// changed) when the file cannot be read as a picture. The picture may take
+    /// up to allocationLimitMb megabytes as decoded, at least Qt's own default.
+    bool loadFromFile(const QString& path, int allocationLimitMb = 0);
 
     Canvas& canvas();
 
