@@ -1,8 +1,10 @@
 # make run: set up, build and start the editor; make test: set up, build and run every test.
 # The builds are the presets of CMakePresets.json: release (run), default and sanitize (test).
 CMAKE_EXTRA ?=
+# Seconds each fuzz target runs under make fuzz.
+FUZZ_SECONDS ?= 180
 
-.PHONY: deps deps-run build build-release run test test-asan bench screenshots clean
+.PHONY: deps deps-run build build-release run test test-asan bench screenshots clean build-fuzz fuzz
 
 deps-run:
 	@bash scripts/install-deps run
@@ -51,5 +53,23 @@ screenshots: deps
 	cmake --build --preset default --target screenshot_tour
 	xvfb-run -a -s '-screen 0 1024x768x24' build/tools/screenshot_tour docs/screenshots
 
+# The libFuzzer targets, built with clang and the sanitizers; no window needed.
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTROM_FUZZ=ON -DKESTROM_BUILD_UI=OFF -DBUILD_TESTING=OFF $(CMAKE_EXTRA)
+	cmake --build build-fuzz
+
+# Each target for FUZZ_SECONDS from the committed seeds; what it finds new goes to
+# build-fuzz/corpus, a crash to build-fuzz/crash-* with the input that caused it.
+fuzz: build-fuzz
+	@for t in png_bmp:png model_ops:model; do \
+	  target=$${t%%:*}; seeds=$${t##*:}; \
+	  mkdir -p build-fuzz/corpus/$$seeds; \
+	  echo "== $${target}_fuzz for $(FUZZ_SECONDS) s"; \
+	  build-fuzz/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	    -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+	    build-fuzz/corpus/$$seeds tests/fuzz/corpus/$$seeds || exit 1; \
+	done
+
 clean:
-	rm -rf build build-asan build-release
+	rm -rf build build-asan build-release build-fuzz
