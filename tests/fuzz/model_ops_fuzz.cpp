@@ -59,7 +59,9 @@ void checkCounts(const LevelModel& m)
         fail("selectedTile");
 }
 
-void checkMaps(const LevelModel& m)
+// A quarter of a million comparisons per input: kept out of the coverage
+// tracing, which would otherwise take most of the run.
+__attribute__((no_sanitize("coverage"))) void checkMaps(const LevelModel& m)
 {
     for (int32_t c = 0; c < TableSize; ++c)
         for (int32_t r = 0; r < TableSize; ++r) {
@@ -99,8 +101,10 @@ struct Scratch {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Scratch scratch;
+    // Each input starts from a fresh model, copied rather than built on the stack.
+    static const auto fresh = std::make_unique<LevelModel>();
     static auto model = std::make_unique<LevelModel>();
-    *model = LevelModel{};
+    *model = *fresh;
     LevelModel& m = *model;
     Reader in(data, size);
     bool generated = false;

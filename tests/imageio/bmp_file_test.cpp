@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,13 +280,20 @@ TEST_F(BmpCreating, ReplacesALinkAndLeavesWhatItPointsTo)
 
 TEST_F(BmpCreating, KeepsAReadOnlyBitmapAsAPlainRewriteWould)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files; the generation tests drop that right in a child";
     const std::string target = folder / "qwer.bmp";
     test::writeFile(target, {7});
     ::chmod(target.c_str(), 0444);
-    EXPECT_EQ(messageOf([&] { writeBmpFile(target, picture.image); }),
-        "Cannot create file \"" + target + "\". Permission denied");
+    // In a child without root's right to write read-only files, where that right is held.
+    const std::string message = test::inChildWithin(10, [&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        ::syscall(SYS_capget, &header, data);
+        data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        if (::syscall(SYS_capset, &header, data) != 0)
+            return std::string("(capabilities not dropped)");
+        return messageOf([&] { writeBmpFile(target, picture.image); });
+    });
+    EXPECT_EQ(message, "Cannot create file \"" + target + "\". Permission denied");
     EXPECT_EQ(test::readFile(target), std::vector<uint8_t>{7});
 }
 
