@@ -428,6 +428,9 @@ void TForm1::TabSheet1Show() { refreshViews(); }
 
 void TForm1::TabSheet2Show() { refreshViews(); }
 
+// The view takes every bitmap the reader's size limit lets through.
+constexpr int ViewLimitMb = static_cast<int>((PngMaxPixelBytes >> 20) + 1);
+
 void TForm1::BitBtn4Click()
 {
     OpenDialog1.InitialDir = QStringLiteral("project1/res/");
@@ -437,9 +440,7 @@ void TForm1::BitBtn4Click()
 
     // Nothing of the model or the view changes unless every step succeeds.
     ImportedTileset imported = importTileset(OpenDialog1.FileName.toStdString());
-    // The view takes every bitmap the reader's size limit lets through.
-    constexpr int viewLimitMb = static_cast<int>((PngMaxPixelBytes >> 20) + 1);
-    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath), viewLimitMb))
+    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath), ViewLimitMb))
         throw Exception("Cannot open file \"" + imported.bmpPath + "\". Not a readable bitmap");
     model_.tileset = std::move(imported.tileset);
     model_.projectDir = std::move(imported.projectDir);
@@ -685,7 +686,7 @@ void TForm1::openProject(const QString& dir)
     const GeneratedLevel level = readLevelSources(projectDir, Edit1->text().toStdString());
     const std::string bmpPath = projectDir + IntermediateBmpName;
     PixelImage tileset = readBmpFile(bmpPath);
-    if (!Image1->loadFromFile(QString::fromStdString(bmpPath)))
+    if (!Image1->loadFromFile(QString::fromStdString(bmpPath), ViewLimitMb))
         throw Exception("Cannot open file \"" + bmpPath + "\". Not a readable bitmap");
 
     model_.tileset = std::move(tileset);
