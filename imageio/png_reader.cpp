@@ -224,12 +224,13 @@ private:
 
         spng_trns transparency{};
         const int error = spng_get_trns(context_.get(), &transparency);
-        if (error == SPNG_ECHUNKAVAIL)
-            return;
-        check(error);
-        hasTransparency_ = true;
-        if (transparency.gray < levels)
-            paletteAlpha_[transparency.gray] = 0;
+        if (error != SPNG_ECHUNKAVAIL) {
+            check(error);
+            hasTransparency_ = true;
+            if (transparency.gray < levels)
+                paletteAlpha_[transparency.gray] = 0;
+        }
+        composePalette();
     }
 
     void decodeRows(bool indexed)
