@@ -178,7 +178,7 @@ TEST_F(WindowAccessibility, TabReachesTheEnabledMarkupToolsAndShowsWhereTheFocus
 
 TEST_F(WindowCaptions, EveryCaptionFitsTheBoxItsControlWasLaidOutWith)
 {
-    // Design boxes; a button's text needs 3 pixels a side for its frame, a group box's
+    // The boxes the form lays each control out in; a button's text needs 3 pixels a side for its frame, a group box's
     // title 8 pixels a side. Labels size themselves: their text must fit their box.
     struct Case { const char* name; int width, height; };
     const Case cases[] = {
