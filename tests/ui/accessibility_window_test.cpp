@@ -178,8 +178,9 @@ TEST_F(WindowAccessibility, TabReachesTheEnabledMarkupToolsAndShowsWhereTheFocus
 
 TEST_F(WindowCaptions, EveryCaptionFitsTheBoxItsControlWasLaidOutWith)
 {
-    // The boxes the form lays each control out in; a button's text needs 3 pixels a side for its frame, a group box's
-    // title 8 pixels a side. Labels size themselves: their text must fit their box.
+    // The boxes the form lays each control out in. A button's text needs 3 pixels a
+    // side for its frame, a group box's title 8. Labels size themselves: their text
+    // must fit their box.
     struct Case { const char* name; int width, height; };
     const Case cases[] = {
         {"GroupBox1", 105, 329}, {"Label1", 82, 13},     {"Label2", 81, 13},      {"BitBtn1", 57, 25},
