@@ -138,6 +138,17 @@ void checkMarkup(const LevelModel& model, std::vector<Finding>& findings)
             findings.push_back({FindingKind::ObstacleWithoutArea, -1, -1, 0, k,
                                 name + " нулевой ширины: в игре она станет тонкой стенкой, а не прямоугольником"});
         }
+        // prov's tests need Bottom - Top >= 2 and Left - Right <= 10; the corners are
+        // written as they were dragged, so a drag the other way gives a rectangle it never sees.
+        const std::string never = ": игра никогда не остановит у неё героя";
+        if (o.Top > o.Bottom) {
+            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " нарисована снизу вверх" + never});
+        } else if (int64_t{o.Bottom} - o.Top == 1) {
+            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " высотой в 1 пиксель" + never});
+        }
+        if (int64_t{o.Left} - o.Right > 10) {
+            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " нарисована справа налево" + never});
+        }
     }
 }
 

@@ -25,6 +25,7 @@ enum class FindingKind {
     EntranceOutsideField,
     ObstacleOutsideField,
     ObstacleWithoutArea,
+    ObstacleNeverBlocks,    // drawn upwards, right to left or 1 px high: prov never clears a flag
 };
 
 /// One thing the game will trip over; the numbers say where (0 or -1 where they do not apply).

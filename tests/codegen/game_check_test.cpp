@@ -71,7 +71,7 @@ std::vector<CheckCase> checkCases()
         {"ReadyLevel", [](LevelModel&) {}, sameImage, {}},
         {"ReadyWithEverythingOnTheEdges",
          [](LevelModel& m) {
-             setObstacles(m, {{0, 0, 96, 64}, {96, 64, 0, 1}});
+             setObstacles(m, {{0, 0, 96, 64}, {0, 1, 96, 64}});
              m.entrance = {0, 0, 0, 0};
          },
          sameImage, {}},
@@ -133,6 +133,17 @@ std::vector<CheckCase> checkCases()
           {K::ObstacleWithoutArea, -1, -1, 0, 3, "нулевой ширины"},
           {K::ObstacleWithoutArea, -1, -1, 0, 4, "нулевой высоты"},
           {K::ObstacleOutsideField, -1, -1, 0, 5, "Преграда 5"}}},
+        {"ObstaclesDrawnTheOtherWay",
+         [](LevelModel& m) {
+             setObstacles(m, {{10, 40, 30, 20}, {40, 10, 20, 30}, {25, 10, 15, 30}, {10, 10, 30, 11},
+                              {10, 10, 30, 12}, {50, 40, 20, 10}});
+         },
+         sameImage,
+         {{K::ObstacleNeverBlocks, -1, -1, 0, 1, "Преграда 1 (10, 40)–(30, 20) нарисована снизу вверх"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 2, "Преграда 2 (40, 10)–(20, 30) нарисована справа налево"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 4, "высотой в 1 пиксель"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 6, "снизу вверх"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 6, "справа налево"}}},
         {"DeletedObstaclesAreNotChecked",
          [](LevelModel& m) {
              setObstacles(m, {{1, 1, 9, 9}, {-50, -50, -50, -50}});
