@@ -37,6 +37,13 @@ QString ScratchProject::addSampleTileset() const
     return path;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
 QRgb tileColour(int k) { return qRgb((k * 53) % 256, (255 - k * 2) % 256, (k * 97 + 40) % 256); }
 
 QImage solidTileset(int columns, int rows, int size)

@@ -1,6 +1,7 @@
 // A main window on a fresh model, a recorder for the error report, and a scratch game project.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,9 @@ private:
 /// A tileset of columns x rows solid tiles of size x size pixels, tile k in tileColour(k).
 QImage solidTileset(int columns, int rows, int size);
 QRgb tileColour(int k);
+
+/// The whole file, failing the test when it cannot be read.
+QByteArray readAll(const QString& path);
 
 class EditorTest : public ::testing::Test {
 protected:

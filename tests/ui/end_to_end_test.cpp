@@ -15,14 +15,8 @@ namespace kestrom {
 namespace {
 
 using test::ScratchProject;
+using test::readAll;
 using EndToEnd = test::EditorTest;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 QByteArray crlfLines(const QStringList& lines)
 {

@@ -16,14 +16,8 @@ namespace kestrom {
 namespace {
 
 using test::ScratchProject;
+using test::readAll;
 using OpenProject = test::EditorTest;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 PixelImage pixelsOf(const QImage& picture)
 {
