@@ -8,6 +8,7 @@
 #include "codegen/generation_run.h"
 #include "codegen/init_code_size.h"
 #include "tests/codegen/codegen_fixture.h"
+#include "tests/codegen/level_table.h"
 
 namespace kestrom::test {
 namespace {
@@ -72,13 +73,7 @@ std::vector<JavaCase> javaCases()
 
     return {
         {"WorkedExample",
-         [](LevelModel& m) {
-             layField(m, {{1, 2, 3}, {0, 4, 4}});
-             m.tileWidth = 24;
-             m.tileHeight = 16;
-             setObstacles(m, {{10, 20, 50, 60}, {100, 0, 130, 40}});
-             m.entrance = {200, 150, 0, 0};
-         },
+         layOf("WorkedExample"),
          "layer 3x2 tile 24x16 at 100,130 image /Etap0.png\n"
          "cells 1,2,3;0,4,4\n"
          "obstacles 2 in 20 rows, entrance 200,150\n"
@@ -86,21 +81,11 @@ std::vector<JavaCase> javaCases()
          "2: 100,0,130,40\n"
          "inside last: free false\n"},
         {"NeverSizedWithManyObstacles",
-         [](LevelModel& m) {
-             std::vector<TRect> obstacles;
-             for (int i = 1; i <= 25; ++i)
-                 obstacles.push_back({i * 40, 0, i * 40 + 20, 100});
-             setObstacles(m, obstacles);
-             m.entrance = {5, -6, 0, 0};
-         },
+         layOf("NeverSizedWithManyObstacles"),
          "layer 1x1 tile 0x0 at 100,130 image /Etap0.png\n"
          "cells 0\n" + manyObstacles},
         {"TallFieldWithLargeSlots",
-         [](LevelModel& m) {
-             layField(m, {{400, 0}, {7, 123}, {0, 0}, {1, 2}});
-             m.tileWidth = 8;
-             m.tileHeight = 9;
-         },
+         layOf("TallFieldWithLargeSlots"),
          "layer 2x4 tile 8x9 at 100,130 image /Etap0.png\n"
          "cells 400,0;7,123;0,0;1,2\n"
          "obstacles 0 in 20 rows, entrance 0,0\n"},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,15 @@ inline std::vector<NamedLevel> generatedLevels()
              m.tileHeight = 9;
          }},
     };
+}
+
+/// How the table lays the level of that name; an unknown name is a fault in the test itself.
+inline std::function<void(LevelModel&)> layOf(const std::string& name)
+{
+    for (NamedLevel& level : generatedLevels())
+        if (level.name == name)
+            return level.lay;
+    throw std::logic_error("no level named " + name + " in the table");
 }
 
 } // namespace kestrom::test

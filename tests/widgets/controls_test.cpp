@@ -25,6 +25,7 @@
 #include "widgets/translation.h"
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
+#include "tests/widgets/paint_log.h"
 
 namespace kestrom {
 namespace {
@@ -257,15 +258,7 @@ TEST(Image, APaintedPartShowsThePictureAndDrawingRepaintsWhatItChanged)
                 ASSERT_EQ(alone.pixel(x, y), whole.pixel(part.x() + x, part.y() + y)) << part.x() + x << "," << part.y() + y;
     }
 
-    struct PaintLog : QObject {
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-        QRegion region;
-    } log;
+    test::PaintLog log;
     QApplication::processEvents();
     image.installEventFilter(&log);
     struct Case { TRect rect; QRect repainted; };

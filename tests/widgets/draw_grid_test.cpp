@@ -7,6 +7,7 @@
 
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
+#include "tests/widgets/paint_log.h"
 
 namespace kestrom {
 namespace {
@@ -176,15 +177,7 @@ TEST_F(DrawGridTest, APartRepaintedAloneMatchesTheWholeGrid)
 // A painted cell repaints just that cell, not the whole grid.
 TEST_F(DrawGridTest, PaintingACellRepaintsOnlyThatCell)
 {
-    struct PaintLog : QObject {
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-        QRegion region;
-    } log;
+    test::PaintLog log;
     QApplication::processEvents();
     grid.installEventFilter(&log);
     struct Case { int c, r; };
