@@ -40,14 +40,6 @@ void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight
     layOutPalette(model, paletteRows);
 }
 
-TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height)
-{
-    // 64-bit products: a huge tile or a far cell must not overflow the corners.
-    return TRect{truncToInt32(static_cast<double>(column * width)), truncToInt32(static_cast<double>(row * height)),
-                 truncToInt32(static_cast<double>((column + 1) * width)),
-                 truncToInt32(static_cast<double>((row + 1) * height))};
-}
-
 void layOutPalette(LevelModel& model, int32_t paletteRows)
 {
     requireRange(paletteRows, 1, TableSize, "Palette row count");

@@ -1,6 +1,8 @@
 // Cutting the tileset into equal tiles and laying the palette out.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "model/level_model.h"
@@ -21,7 +23,17 @@ void splitTileset(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight
 /// The rectangle of cell (column, row) in a grid of width x height cells from the
 /// origin: a tile in the tileset, or a field cell in the composed picture.
 /// Corners that would pass the 32-bit range stop at its edge.
-TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height);
+inline TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height)
+{
+    // Inline and without floating point: a composed picture asks for every field cell.
+    auto edge = [](int64_t index, int32_t size) {
+        int64_t product;
+        if (__builtin_mul_overflow(index, int64_t{size}, &product))
+            return (index < 0) != (size < 0) ? INT32_MIN : INT32_MAX;
+        return int32_t(std::clamp<int64_t>(product, INT32_MIN, INT32_MAX));
+    };
+    return TRect{edge(column, width), edge(row, height), edge(column + 1, width), edge(row + 1, height)};
+}
 
 /// Writes palette positions 0..tileCount-1: position p, in column p / paletteRows
 /// and row p % paletteRows, selects slot p + 1.

@@ -415,13 +415,13 @@ void TForm1::refreshViews()
     layOutPalette(model_, PaletteRows);
     paintPalette(DrawGrid1);
     paintPalette(DrawGrid3);
-    for (int32_t c = 0; c < model_.fieldColumns; ++c) {
-        for (int32_t r = 0; r < model_.fieldRows; ++r) {
+    // Cells holding slot 100 or more keep what they show.
+    DrawGrid2->canvas().CopyCells(
+        model_.fieldColumns, model_.fieldRows, [&](int c, int r) { return DrawGrid2->CellRect(c, r); },
+        Image1->canvas(), [&](int c, int r) {
             const int32_t slot = model_.fieldMap[c][r];
-            if (slot < 100)
-                DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(c, r), Image1->canvas(), tileRectOf(model_, slot));
-        }
-    }
+            return slot < 100 ? tileRectOf(model_, slot) : TRect{};
+        });
 }
 
 void TForm1::TabSheet1Show() { refreshViews(); }
@@ -544,10 +544,10 @@ void TForm1::pereris()
     const int h = picture ? picture->height() : 0;
     cv.Rectangle(0, 0, std::max(MarkupBackgroundSpan, w + 1), std::max(MarkupBackgroundSpan, h + 1));
 
-    for (int32_t c = 0; c < model_.fieldColumns; ++c)
-        for (int32_t r = 0; r < model_.fieldRows; ++r)
-            cv.CopyRect(gridCell(c, r, model_.tileWidth, model_.tileHeight), Image1->canvas(),
-                        tileRectOf(model_, model_.fieldMap[c][r]));
+    cv.CopyCells(
+        model_.fieldColumns, model_.fieldRows,
+        [&](int c, int r) { return gridCell(c, r, model_.tileWidth, model_.tileHeight); }, Image1->canvas(),
+        [&](int c, int r) { return tileRectOf(model_, model_.fieldMap[c][r]); });
 
     setMarkupStyle();
     for (int32_t k = 1; k <= model_.obstacleCount; ++k) {

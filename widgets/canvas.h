@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QRect>
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,28 @@ public:
     /// the source picture leave their destination pixels as they are.
     void CopyRect(const TRect& dest, const Canvas& source, const TRect& sourceRect);
 
+    /// The same pixels as CopyRect(cellOf(c, r), source, sourceOf(c, r)) for every cell
+    /// of a columns x rows table, for tables laid out as grids: cells never overlap, and
+    /// those of one row share their top and bottom edges. A row of cells is copied one
+    /// line of pixels at a time, so a field of tiny tiles costs little more than its pixels.
+    template <class CellOf, class SourceOf>
+    void CopyCells(int columns, int rows, CellOf&& cellOf, const Canvas& source, SourceOf&& sourceOf)
+    {
+        if (readsOwnPicture(source)) {
+            // Each copy may read what an earlier one wrote: keep the cell-by-cell order.
+            for (int c = 0; c < columns; ++c)
+                for (int r = 0; r < rows; ++r)
+                    CopyRect(cellOf(c, r), source, sourceOf(c, r));
+            return;
+        }
+        for (int r = 0; r < rows; ++r) {
+            band_.resize(size_t(std::max(columns, 0)));
+            for (int c = 0; c < columns; ++c)
+                band_[size_t(c)] = {cellOf(c, r), sourceOf(c, r)};
+            copyBand(source);
+        }
+    }
+
     /// Outlines with the pen and fills with the brush the rectangle spanned by the
     /// two corners, in either order; columns left..right-1 and rows top..bottom-1.
     void Rectangle(int x1, int y1, int x2, int y2);
@@ -88,6 +111,11 @@ private:
     const TextStamp& stampOf(const QString& text);
 
     bool usable() const { return picture_ && !picture_->isNull(); }
+    bool readsOwnPicture(const Canvas& source) const
+    {
+        return usable() && source.usable() && source.picture_->constBits() == picture_->constBits();
+    }
+    void copyBand(const Canvas& source);
     void changed(const QRect& area);
 
     QImage* picture_;
@@ -95,6 +123,21 @@ private:
     std::unordered_map<QString, TextStamp> stamps_;  // for stampFontSize_
     int stampFontSize_ = 0;
     std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
+    struct CellCopy {
+        TRect cell, source;
+    };
+    std::vector<CellCopy> band_;  // CopyCells' row of cells, kept between calls
+    /// One cell of a band that is a plain copy: destination columns first..first+count-1
+    /// of rows top..bottom, from the source bytes at sourceOffset past the row's own offset.
+    struct Run {
+        int first, count;
+        qsizetype sourceOffset;
+        int top, bottom;
+    };
+    std::vector<Run> runs_;
+    std::vector<size_t> stretched_;
+    template <int Count>
+    static void copyRuns(QRgb* row, const uchar* line, const std::vector<Run>& runs);
 };
 
 } // namespace kestrom

@@ -26,11 +26,6 @@ DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
     setMouseTracking(true);  // the pointer's cell is reported without a button held
 }
 
-QSize DrawGrid::clientSize() const
-{
-    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
-}
-
 void DrawGrid::erase()
 {
     if (!backing_.isNull())
@@ -91,19 +86,6 @@ void DrawGrid::setDefaultRowHeight(int height)
         return;
     rowHeight_ = height;
     erase();
-}
-
-TRect DrawGrid::CellRect(int col, int row) const
-{
-    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
-        return {};
-    const QSize client = clientSize();
-    const int64_t left = col * pitchX();
-    const int64_t top = row * pitchY();
-    if (left >= client.width() || top >= client.height())
-        return {};
-    return TRect{int(left), int(top), int(std::min<int64_t>(left + colWidth_, client.width())),
-                 int(std::min<int64_t>(top + rowHeight_, client.height()))};
 }
 
 void DrawGrid::moveTo(int col, int row)

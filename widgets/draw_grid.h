@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "model/level_model.h"
@@ -91,5 +92,24 @@ private:
     QImage backing_;
     Canvas canvas_;
 };
+
+// Inline: a field repaint asks for every cell.
+inline QSize DrawGrid::clientSize() const
+{
+    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+}
+
+inline TRect DrawGrid::CellRect(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+        return {};
+    const QSize client = clientSize();
+    const int64_t left = col * pitchX();
+    const int64_t top = row * pitchY();
+    if (left >= client.width() || top >= client.height())
+        return {};
+    return TRect{int(left), int(top), int(std::min<int64_t>(left + colWidth_, client.width())),
+                 int(std::min<int64_t>(top + rowHeight_, client.height()))};
+}
 
 } // namespace kestrom

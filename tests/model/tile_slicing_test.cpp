@@ -57,6 +57,24 @@ TEST(SplitTileset, EmptyTilesetGivesEmptyTilesButAFullPalette)
     EXPECT_EQ(m->paletteMap[1][9], 25);
 }
 
+TEST(GridCell, CornersStopAtThe32BitEdge)
+{
+    struct Case { int64_t column, row; int32_t width, height; TRect cell; };
+    const Case cases[] = {
+        {0, 0, 32, 16, {0, 0, 32, 16}},
+        {500, 3, 2, 2, {1000, 6, 1002, 8}},
+        {-1, -2, 10, 10, {-10, -20, 0, -10}},
+        {3, 3, 0, 0, {0, 0, 0, 0}},
+        {70000, 0, 70000, 1, {INT32_MAX, 0, INT32_MAX, 1}},
+        {-70000, 0, 70000, 1, {INT32_MIN, 0, INT32_MIN, 1}},
+        {2147483646, 0, 1, 1, {2147483646, 0, INT32_MAX, 1}},
+        {int64_t{1} << 62, 0, 8, 1, {INT32_MAX, 0, INT32_MAX, 1}},
+        {-(int64_t{1} << 62), 0, 8, 1, {INT32_MIN, 0, INT32_MIN, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridCell(c.column, c.row, c.width, c.height), c.cell) << c.column << "," << c.row;
+}
+
 TEST(LayOutPalette, FillsDownEachColumnFirst)
 {
     auto m = test::freshModel();

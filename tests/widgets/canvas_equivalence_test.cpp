@@ -123,6 +123,54 @@ TEST(CanvasEquivalence, CopiesWithinOnePictureReadThePixelsAsTheyWere)
     }
 }
 
+// Grids as the views lay them out (gaps for grid lines, cells cut at the client edge,
+// rows side by side or staggered) with tiles mostly of the cell's size: a copy of the
+// whole table must equal copying cell by cell, column by column.
+TEST(CanvasEquivalence, CellTablesMatchCopyingCellByCell)
+{
+    std::mt19937 rng(17);
+    for (int round = 0; round < 500; ++round) {
+        QImage picture = noise(45, 33, rng);
+        QImage expected = picture.copy();
+        QImage tiles = noise(24, 18, rng);
+        if (round % 7 == 3)
+            tiles = tiles.convertToFormat(QImage::Format_ARGB32);  // converted before copying
+        const bool self = round % 25 == 0;
+        Canvas canvas(&picture), cellByCell(&expected);
+        Canvas source(const_cast<QImage*>(self ? &picture : &tiles));
+        Canvas expectedSource(const_cast<QImage*>(self ? &expected : &tiles));
+        const int w = int(rng() % 6), h = int(rng() % 6), gapX = int(rng() % 3), gapY = int(rng() % 3);
+        const int stagger = rng() % 4 == 0 ? int(rng() % 3) : 0;
+        const int left = int(rng() % 20) - 10, top = int(rng() % 20) - 10;
+        const int clipRight = rng() % 3 == 0 ? int(rng() % 45) : INT_MAX, clipBottom = rng() % 3 == 0 ? int(rng() % 33) : INT_MAX;
+        const int columns = int(rng() % 14), rows = int(rng() % 12);
+        auto cellOf = [&](int c, int r) {
+            const int x = left + c * (w + gapX), y = top + r * (h + gapY + stagger) + (c % 2) * stagger;
+            if (x >= clipRight || y >= clipBottom)
+                return TRect{};
+            return TRect{x, y, std::min(x + w, clipRight), std::min(y + h, clipBottom)};
+        };
+        std::vector<TRect> sources;
+        for (int k = 0; k < columns * rows; ++k) {
+            switch (rng() % 8) {
+            case 0: sources.push_back({corner(rng, 24), corner(rng, 18), corner(rng, 24), corner(rng, 18)}); break;
+            case 1: sources.push_back({}); break;
+            default: {
+                const int sx = int(rng() % 30) - 3, sy = int(rng() % 24) - 3;
+                sources.push_back({sx, sy, sx + w, sy + h});
+            }
+            }
+        }
+        auto sourceOf = [&](int c, int r) { return sources[size_t(c * rows + r)]; };
+        canvas.CopyCells(columns, rows, cellOf, source, sourceOf);
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                cellByCell.CopyRect(cellOf(c, r), expectedSource, sourceOf(c, r));
+        ASSERT_EQ(picture, expected) << "round " << round << " cells " << w << "x" << h << " gaps " << gapX << ","
+                                     << gapY << " stagger " << stagger;
+    }
+}
+
 // Text straight from a painter, as each label was drawn before labels were stamped.
 void referenceText(QImage& img, const QFont& font, int x, int y, const QString& text, bool solid, QRgb brush)
 {
@@ -172,7 +220,12 @@ TEST(CanvasEquivalence, TheReportedAreaHoldsEveryChangedPixel)
         canvas.Pen.Color = Qt::blue;
         reported = QRect();
         const int x1 = corner(rng, 33), y1 = corner(rng, 21), x2 = corner(rng, 33), y2 = corner(rng, 21);
-        switch (round % 4) {
+        switch (round % 5) {
+        case 4:
+            canvas.CopyCells(
+                4, 3, [&](int c, int r) { return TRect{x1 % 40 + 3 * c, y1 % 30 + 3 * r, x1 % 40 + 3 * c + 2, y1 % 30 + 3 * r + 2}; },
+                source, [&](int c, int r) { return TRect{c, r, c + 2 + (c == 3), r + 2}; });
+            break;
         case 0: canvas.Rectangle(x1, y1, x2, y2); break;
         case 1: canvas.Ellipse(x1 % 64, y1 % 64, x2 % 64, y2 % 64); break;
         case 2: canvas.CopyRect(TRect{x1, y1, x2, y2}, source, TRect{0, 0, 5, 7}); break;
@@ -181,7 +234,7 @@ TEST(CanvasEquivalence, TheReportedAreaHoldsEveryChangedPixel)
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 if (picture.pixel(x, y) != before.pixel(x, y)) {
-                    ASSERT_TRUE(reported.contains(x, y)) << "operation " << round % 4 << " pixel " << x << "," << y;
+                    ASSERT_TRUE(reported.contains(x, y)) << "operation " << round % 5 << " pixel " << x << "," << y;
                 }
             }
     }
