@@ -213,9 +213,9 @@ void Canvas::copyRuns(QRgb* row, const uchar* line, const std::vector<Run>& runs
         std::memcpy(row + run.first, line + run.sourceOffset, Count * sizeof(QRgb));
 }
 
-void Canvas::copyBand(const Canvas& source)
+void Canvas::copyBand(const Canvas& source, const CellCopy* cells, size_t count)
 {
-    if (band_.empty() || !usable() || !source.usable())
+    if (count == 0 || !usable() || !source.usable())
         return;
     const QImage* src = source.picture_;
     // Sources in other formats, which CopyRect converts first, go cell by cell.
@@ -229,9 +229,9 @@ void Canvas::copyBand(const Canvas& source)
     int64_t previousRight = INT64_MIN;
     Span ys{0, -1};
     int64_t left = INT64_MAX, right = -1, top = INT64_MAX, bottom = -1;
-    for (size_t i = 0; band && i < band_.size(); ++i) {
-        const TRect& d = band_[i].cell;
-        const TRect& s = band_[i].source;
+    for (size_t i = 0; band && i < count; ++i) {
+        const TRect& d = cells[i].cell;
+        const TRect& s = cells[i].source;
         const int64_t dw = int64_t{d.Right} - d.Left, dh = int64_t{d.Bottom} - d.Top;
         const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
         if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
@@ -262,13 +262,13 @@ void Canvas::copyBand(const Canvas& source)
         bottom = std::max(bottom, y1);
     }
     if (!band) {
-        for (const CellCopy& copy : band_)
-            CopyRect(copy.cell, source, copy.source);
+        for (size_t i = 0; i < count; ++i)
+            CopyRect(cells[i].cell, source, cells[i].source);
         return;
     }
     // Cells never overlap, so the order of the copies is free.
     for (size_t i : stretched_)
-        CopyRect(band_[i].cell, source, band_[i].source);
+        CopyRect(cells[i].cell, source, cells[i].source);
     if (runs_.empty())
         return;
     const Rows out(*picture_);

@@ -70,11 +70,19 @@ public:
                     CopyRect(cellOf(c, r), source, sourceOf(c, r));
             return;
         }
-        for (int r = 0; r < rows; ++r) {
-            band_.resize(size_t(std::max(columns, 0)));
+        if (columns <= 0)
+            return;
+        // A few rows at a time, asked for column by column: tables stored by columns
+        // are then read in order.
+        constexpr int Chunk = 16;
+        for (int r0 = 0; r0 < rows; r0 += Chunk) {
+            const int n = std::min(Chunk, rows - r0);
+            band_.resize(size_t(columns) * size_t(n));
             for (int c = 0; c < columns; ++c)
-                band_[size_t(c)] = {cellOf(c, r), sourceOf(c, r)};
-            copyBand(source);
+                for (int k = 0; k < n; ++k)
+                    band_[size_t(k) * size_t(columns) + size_t(c)] = {cellOf(c, r0 + k), sourceOf(c, r0 + k)};
+            for (int k = 0; k < n; ++k)
+                copyBand(source, band_.data() + size_t(k) * size_t(columns), size_t(columns));
         }
     }
 
@@ -115,7 +123,10 @@ private:
     {
         return usable() && source.usable() && source.picture_->constBits() == picture_->constBits();
     }
-    void copyBand(const Canvas& source);
+    struct CellCopy {
+        TRect cell, source;
+    };
+    void copyBand(const Canvas& source, const CellCopy* cells, size_t count);
     void changed(const QRect& area);
 
     QImage* picture_;
@@ -123,9 +134,6 @@ private:
     std::unordered_map<QString, TextStamp> stamps_;  // for stampFontSize_
     int stampFontSize_ = 0;
     std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
-    struct CellCopy {
-        TRect cell, source;
-    };
     std::vector<CellCopy> band_;  // CopyCells' row of cells, kept between calls
     /// One cell of a band that is a plain copy: destination columns first..first+count-1
     /// of rows top..bottom, from the source bytes at sourceOffset past the row's own offset.

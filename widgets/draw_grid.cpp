@@ -22,7 +22,12 @@ const QColor Background(255, 255, 255);
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
 {
     setFocusPolicy(Qt::StrongFocus);
-    canvas_.onChanged = [this](const QRect& area) { update(area.translated(clientOrigin())); };
+    // Border, cells and lines cover every pixel: the window need not paint beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_.onChanged = [this](const QRect& area) {
+        linesDue_ |= area;
+        update(area.translated(clientOrigin()));
+    };
     setMouseTracking(true);  // the pointer's cell is reported without a button held
 }
 
@@ -30,6 +35,7 @@ void DrawGrid::erase()
 {
     if (!backing_.isNull())
         backing_.fill(Background);
+    linesDue_ = backing_.rect();
     update();
 }
 
@@ -46,6 +52,7 @@ void DrawGrid::eraseBeyond(int64_t cols, int64_t rows)
     if (cellsBottom < backing_.height())
         p.fillRect(QRect(0, int(cellsBottom), backing_.width(), backing_.height()), Background);
     p.end();
+    linesDue_ = backing_.rect();  // lines also grow or shrink with the columns and rows
     update();
 }
 
@@ -115,6 +122,7 @@ void DrawGrid::resizeEvent(QResizeEvent* event)
         }
     }
     backing_ = resized;
+    linesDue_ = backing_.rect();
 }
 
 void DrawGrid::showEvent(QShowEvent* event)
@@ -137,42 +145,54 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     paintFocusFrame(p);
 }
 
-// The backing picture and the grid lines inside `area`, in widget coordinates.
-void DrawGrid::paintCells(QPainter& p, const QRect& area) const
+// The backing picture inside `area`, in widget coordinates, its grid lines brought up to date first.
+void DrawGrid::paintCells(QPainter& p, const QRect& area)
 {
     if (area.isEmpty())
         return;
-    const QPoint origin = clientOrigin();
-    const QRect inClient = area.translated(-origin);
+    stampLines(linesDue_);
+    linesDue_ = QRect();
+    const QRect inClient = area.translated(-clientOrigin());
     if (!backing_.rect().contains(inClient))
         p.fillRect(area, Background);
     if (!backing_.isNull())
         p.drawImage(area.topLeft(), backing_, inClient & backing_.rect());
-    p.setClipRect(area);
-    p.setPen(GridLine);
-    // Only the lines crossing the area: columns from the one the area starts in.
-    const QSize client = clientSize();
-    const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), client.width());
-    const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), client.height());
-    const int64_t areaRight = int64_t{inClient.left()} + inClient.width();
-    const int64_t areaBottom = int64_t{inClient.top()} + inClient.height();
-    const int64_t lineTop = std::max<int64_t>(inClient.top(), 0);
-    const int64_t lineBottom = std::min<int64_t>(cellsBottom, areaBottom) - 1;
-    for (int64_t c = inClient.left() / pitchX(); c < colCount_; ++c) {
-        const int64_t x = c * pitchX() + colWidth_;
-        if (x >= client.width() || x >= areaRight)
-            break;
-        if (lineTop <= lineBottom)
-            p.drawLine(origin.x() + int(x), origin.y() + int(lineTop), origin.x() + int(x), origin.y() + int(lineBottom));
+}
+
+// The lines go into the picture itself, over whatever was drawn where they run: one
+// store per line per row, where a painter drawing hundreds of short lines on every
+// repaint would cost more than the cells.
+void DrawGrid::stampLines(const QRect& due)
+{
+    const QRect area = due & backing_.rect();
+    if (area.isEmpty())
+        return;
+    const int64_t width = backing_.width(), height = backing_.height();
+    const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), width);
+    const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), height);
+    const QRgb line = GridLine.rgb();
+    uchar* bits = backing_.bits();
+    const qsizetype stride = backing_.bytesPerLine();
+    auto row = [&](int64_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    // Columns' lines, from the column the area starts in.
+    const int64_t firstColumn = area.left() / pitchX();
+    const int64_t lastX = std::min<int64_t>(area.right(), width - 1);
+    const int64_t lastLineRow = std::min<int64_t>(area.bottom(), cellsBottom - 1);
+    for (int64_t y = area.top(); y <= lastLineRow; ++y) {
+        QRgb* out = row(y);
+        int64_t x = firstColumn * pitchX() + colWidth_;
+        for (int64_t c = firstColumn; c < colCount_ && x <= lastX; ++c, x += pitchX())
+            out[x] = line;
     }
-    const int64_t lineLeft = std::max<int64_t>(inClient.left(), 0);
-    const int64_t lineRight = std::min<int64_t>(cellsRight, areaRight) - 1;
-    for (int64_t r = inClient.top() / pitchY(); r < rowCount_; ++r) {
+    // Rows' lines.
+    const int64_t lastLineColumn = std::min<int64_t>(area.right(), cellsRight - 1);
+    if (area.left() > lastLineColumn)
+        return;
+    for (int64_t r = area.top() / pitchY(); r < rowCount_; ++r) {
         const int64_t y = r * pitchY() + rowHeight_;
-        if (y >= client.height() || y >= areaBottom)
+        if (y >= height || y > area.bottom())
             break;
-        if (lineLeft <= lineRight)
-            p.drawLine(origin.x() + int(lineLeft), origin.y() + int(y), origin.x() + int(lineRight), origin.y() + int(y));
+        std::fill(row(y) + area.left(), row(y) + lastLineColumn + 1, line);
     }
 }
 

@@ -19,7 +19,8 @@ namespace kestrom {
 /// which happens whenever the grid is shown. OnSelectCell fires each time a cell
 /// becomes current: on a left press (not a double-click's second press, not with
 /// Shift, not while dragging), on the navigation keys, and when fewer columns or
-/// rows leave the current cell outside.
+/// rows leave the current cell outside. The grid lines are kept in canvas()'s
+/// picture: what a handler draws where one runs gives way to it at the next repaint.
 class DrawGrid : public QWidget {
     Q_OBJECT
 public:
@@ -73,7 +74,8 @@ protected:
 
 private:
     QSize clientSize() const;
-    void paintCells(QPainter& p, const QRect& area) const;
+    void paintCells(QPainter& p, const QRect& area);
+    void stampLines(const QRect& due);
     void erase();
     void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
@@ -90,6 +92,7 @@ private:
     int col_ = 0;
     int row_ = 0;
     QImage backing_;
+    QRect linesDue_;  // where the picture may lack its grid lines, in client coordinates
     Canvas canvas_;
 };
 

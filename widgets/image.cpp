@@ -21,7 +21,15 @@ Image::Image(QWidget* parent) : QWidget(parent), canvas_(&picture_)
 void Image::setPicture(const QImage& picture)
 {
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    noteCover();
     update();
+}
+
+// Where the picture covers the control the window need not paint beneath it first;
+// elsewhere what lies under the control shows through.
+void Image::noteCover()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull() && picture_.rect().contains(rect()));
 }
 
 bool Image::loadFromFile(const QString& path, int allocationLimitMb)
@@ -45,6 +53,7 @@ Canvas& Image::canvas()
     if (picture_.isNull() && width() > 0 && height() > 0) {
         picture_ = QImage(size(), QImage::Format_RGB32);
         picture_.fill(Qt::white);
+        noteCover();
     }
     return canvas_;
 }
@@ -60,6 +69,7 @@ void Image::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     followSize();
+    noteCover();
 }
 
 void Image::followSize()
@@ -69,6 +79,7 @@ void Image::followSize()
     QImage resized(size(), QImage::Format_RGB32);
     if (resized.isNull()) {
         picture_ = QImage();
+        noteCover();
         return;
     }
     resized.fill(Qt::white);
@@ -76,6 +87,7 @@ void Image::followSize()
     painter.drawImage(0, 0, picture_);
     painter.end();
     picture_ = resized;
+    noteCover();
 }
 
 void Image::paintEvent(QPaintEvent* event)

@@ -54,6 +54,7 @@ protected:
 private:
     void fire(const MouseEvent& handler, QMouseEvent* event);
     void followSize();
+    void noteCover();
 
     QImage picture_;
     Canvas canvas_;

@@ -147,6 +147,35 @@ TEST_F(DrawGridTest, CellsThatGoAwayOrComeNewShowTheBackgroundAndTheOthersKeepTh
     EXPECT_EQ(middle(1, 1), white);
 }
 
+// Lines show over whatever a handler drew where they run, stop where the cells stop,
+// and follow the column and row counts.
+TEST_F(DrawGridTest, GridLinesShowOverPaintAndFollowTheCells)
+{
+    Canvas& cv = grid.canvas();
+    cv.Brush.Color = Qt::red;
+    cv.Pen.Color = Qt::red;
+    cv.Rectangle(0, 0, 36, 100);
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), line = qRgb(192, 192, 192);
+    auto shownAt = [&](int x, int y) { return grid.grab().toImage().pixel(grid.clientOrigin() + QPoint(x, y)); };
+    struct Case { int x, y; QRgb colour; };
+    const Case painted[] = {
+        {10, 3, line}, {21, 40, line}, {32, 0, line}, {3, 10, line}, {35, 43, line}, {10, 43, line},
+        {5, 5, red},   {33, 5, red},   {10, 44, red}, {20, 60, red}, {35, 99, red},
+    };
+    for (const Case& c : painted)
+        EXPECT_EQ(shownAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+
+    grid.setColCount(2);  // the third column and its lines go
+    const Case fewer[] = {{21, 5, line}, {32, 5, white}, {23, 10, white}, {20, 10, line}};
+    for (const Case& c : fewer)
+        EXPECT_EQ(shownAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+    grid.setColCount(5);
+    grid.setRowCount(5);  // lines come back with the cells, on the background
+    const Case more[] = {{32, 5, line}, {33, 5, white}, {23, 10, line}, {5, 54, line}, {10, 50, line}, {5, 50, white}};
+    for (const Case& c : more)
+        EXPECT_EQ(shownAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 // Any part of the grid painted on its own looks as it does in a whole repaint. (The
 // frame's bottom-right corner is left out: Qt rasterises a clipped frame line's end
 // differently there, whatever the grid does.)
