@@ -44,6 +44,25 @@ void hatchSpan(QRgb* out, int64_t low, int64_t high, int64_t y, QRgb colour)
         out[x] = colour;
 }
 
+// A span of one colour. Long spans double a filled head with memcpy, which the C
+// library does many pixels at a time, where a plain loop stores one.
+void fillSpan(QRgb* to, int64_t count, QRgb colour)
+{
+    if (count <= 32) {
+        for (int64_t i = 0; i < count; ++i)
+            to[i] = colour;
+        return;
+    }
+    for (int i = 0; i < 16; ++i)
+        to[i] = colour;
+    int64_t done = 16;
+    while (done < count) {
+        const int64_t n = std::min(done, count - done);
+        std::memcpy(to + done, to, size_t(n) * sizeof(QRgb));
+        done += n;
+    }
+}
+
 // Runs of small tiles are a few pixels long, shorter than a library call is worth.
 inline void copyRun(QRgb* to, const QRgb* from, size_t count)
 {
@@ -315,10 +334,15 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     // The brush fills between the outline's columns.
     const int64_t innerLow = std::max(xs.low, left + 1), innerHigh = std::min(xs.high, right - 1);
     const Rows out(*picture_);
+    const QRgb* solidRow = nullptr;  // a finished solid row is the pattern for the rest
     for (int64_t y = ys.low; y <= ys.high; ++y) {
         QRgb* row = out[y];
         if (y == top || y == bottom) {
-            std::fill(row + xs.low, row + xs.high + 1, pen);
+            fillSpan(row + xs.low, xs.high - xs.low + 1, pen);
+            continue;
+        }
+        if (solidRow) {
+            std::memcpy(row + xs.low, solidRow + xs.low, size_t(xs.high - xs.low + 1) * sizeof(QRgb));
             continue;
         }
         if (left >= xs.low)
@@ -329,8 +353,10 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
             continue;
         if (hatched)
             hatchSpan(row, innerLow, innerHigh, y, brush);
-        else
-            std::fill(row + innerLow, row + innerHigh + 1, brush);
+        else {
+            fillSpan(row + innerLow, innerHigh - innerLow + 1, brush);
+            solidRow = row;
+        }
     }
     changed(areaOf(xs, ys));
 }
@@ -424,7 +450,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
     if (Brush.Style == bsSolid) {
         const QRgb brush = Brush.Color.rgb();
         for (int row = box.top(); row <= box.bottom(); ++row)
-            std::fill(out[row] + box.left(), out[row] + box.right() + 1, brush);
+            fillSpan(out[row] + box.left(), box.width(), brush);
     }
     const int w = picture_->width(), h = picture_->height();
     for (const QPoint& p : stamp.ink) {
