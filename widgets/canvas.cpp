@@ -453,10 +453,20 @@ void Canvas::TextOut(int x, int y, const QString& text)
             fillSpan(out[row] + box.left(), box.width(), brush);
     }
     const int w = picture_->width(), h = picture_->height();
-    for (const QPoint& p : stamp.ink) {
-        const int64_t px = int64_t{x} + p.x(), py = int64_t{y} + p.y();
-        if (px >= 0 && py >= 0 && px < w && py < h)
-            out[py][px] = qRgb(0, 0, 0);
+    const QRect ink = stamp.inkBounds.translated(x, y);
+    if (picture_->rect().contains(ink)) {
+        // Most labels lie wholly inside: no pixel needs its own check.
+        QRgb* pixels = out[0];
+        const qsizetype pitch = picture_->bytesPerLine() / qsizetype(sizeof(QRgb));
+        const qsizetype at = qsizetype{y} * pitch + x;
+        for (const QPoint& p : stamp.ink)
+            pixels[at + p.y() * pitch + p.x()] = qRgb(0, 0, 0);
+    } else {
+        for (const QPoint& p : stamp.ink) {
+            const int64_t px = int64_t{x} + p.x(), py = int64_t{y} + p.y();
+            if (px >= 0 && py >= 0 && px < w && py < h)
+                out[py][px] = qRgb(0, 0, 0);
+        }
     }
     changed(box | (stamp.inkBounds.translated(x, y) & picture_->rect()));
 }
