@@ -1,6 +1,6 @@
-// The tileset import (PNG to the model's picture, the BMP written and read back as the
-// window does) beside libspng decoding the same file alone, for each kind of PNG.
-#include <QImage>
+// The tileset import (PNG to the model's picture, the BMP written and read back into the
+// tileset view as the window does) beside libspng decoding the same file alone, for each kind of PNG.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <spng.h>
 
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "imageio/bmp_reader.h"
 #include "imageio/tileset_import.h"
+#include "widgets/image.h"
 
 namespace {
 
@@ -115,13 +117,12 @@ struct Project {
 void BM_Import(benchmark::State& state, const std::string& png)
 {
     double import = 0, floor = 0;
+    kestrom::Image view;
     for (auto _ : state) {
         const double t = seconds([&] {
             const kestrom::ImportedTileset tileset = kestrom::importTileset(png);
-            QImage shown;
-            if (!shown.load(QString::fromStdString(tileset.bmpPath)))
-                std::abort();
-            benchmark::DoNotOptimize(shown.constBits());
+            view.setPicture(kestrom::readBmpFile(tileset.bmpPath));
+            benchmark::DoNotOptimize(view.picture().constBits());
         });
         import += t;
         floor += seconds([&] { decodeOnly(png); });
@@ -135,6 +136,9 @@ void BM_Import(benchmark::State& state, const std::string& png)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Project project;
     const PngKind kinds[] = {
         {"palette8_4096", 4096, SPNG_COLOR_TYPE_INDEXED, false},

@@ -1,11 +1,14 @@
-// The BMP writer: headers, palette and rows streamed to a file beside the target and renamed over it, every step checked.
+// The BMP writer: headers, palette and rows gathered into a file beside the target and renamed over it, every step checked.
 #include "imageio/bmp_file.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,7 +21,8 @@ namespace {
 
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
-constexpr size_t FlushSize = size_t(1) << 20;
+// Converted rows are made in blocks about this big, so a block stays in cache until it is written.
+constexpr size_t BlockSize = size_t(256) << 10;
 
 void putU16(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -40,9 +44,9 @@ mode_t creationMode()
     return 0666 & ~mask;
 }
 
-/// The output file: buffered writes to a temporary file beside the target,
-/// renamed over it only when complete and on disk, so a failure keeps the old
-/// bitmap. A create error for any failure; the temporary file never stays.
+/// The output file: a temporary file beside the target, renamed over it only
+/// when complete and on disk, so a failure keeps the old bitmap. A create error
+/// for any failure; the temporary file never stays.
 class BmpOutput {
 public:
     explicit BmpOutput(const std::string& path) : path_(path)
@@ -60,7 +64,6 @@ public:
         }
         if (::fchmod(fd_, mode) != 0)
             throw EFCreateError(path_, errno);
-        buffer_.reserve(FlushSize + 4096);
     }
 
     ~BmpOutput()
@@ -71,17 +74,34 @@ public:
             ::unlink(temporary_.c_str());
     }
 
-    std::vector<uint8_t>& buffer() { return buffer_; }
+    BmpOutput(const BmpOutput&) = delete;
+    BmpOutput& operator=(const BmpOutput&) = delete;
 
-    void flushIfFull()
+    /// Writes the parts in order, all of them, however the system splits the work.
+    void write(iovec* parts, size_t count)
     {
-        if (buffer_.size() >= FlushSize)
-            flush();
+        while (count > 0) {
+            const ssize_t written = ::writev(fd_, parts, static_cast<int>(std::min<size_t>(count, IOV_MAX)));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw EFCreateError(path_, errno);
+            }
+            size_t done = static_cast<size_t>(written);
+            while (count > 0 && done >= parts->iov_len) {
+                done -= parts->iov_len;
+                ++parts;
+                --count;
+            }
+            if (count > 0) {
+                parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + done;
+                parts->iov_len -= done;
+            }
+        }
     }
 
     void finish()
     {
-        flush();
         if (::fsync(fd_) != 0)
             throw EFCreateError(path_, errno);
         const int fd = fd_;
@@ -116,25 +136,72 @@ private:
         return status.st_mode & 07777;
     }
 
-    void flush()
-    {
-        size_t done = 0;
-        while (done < buffer_.size()) {
-            const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EFCreateError(path_, errno);
-            }
-            done += static_cast<size_t>(written);
-        }
-        buffer_.clear();
-    }
-
     const std::string& path_;
     std::string temporary_;
     int fd_ = -1;
-    std::vector<uint8_t> buffer_;
+};
+
+/// The file's parts, gathered so that many go to the system in one call. A
+/// part must stay as it is until the next flush.
+class Gather {
+public:
+    explicit Gather(BmpOutput& output) : output_(output) { parts_.reserve(IOV_MAX); }
+
+    void add(const uint8_t* data, size_t size)
+    {
+        if (size == 0)
+            return;
+        // Rows converted one after another into one block go out as one part.
+        if (!parts_.empty()
+            && static_cast<const uint8_t*>(parts_.back().iov_base) + parts_.back().iov_len == data) {
+            parts_.back().iov_len += size;
+            return;
+        }
+        if (parts_.size() == IOV_MAX)
+            flush();
+        parts_.push_back(iovec{const_cast<uint8_t*>(data), size});
+    }
+
+    void flush()
+    {
+        output_.write(parts_.data(), parts_.size());
+        parts_.clear();
+    }
+
+private:
+    BmpOutput& output_;
+    std::vector<iovec> parts_;
+};
+
+/// Rows made in a block of about BlockSize bytes, reused once its rows are written.
+class RowBlock {
+public:
+    RowBlock(Gather& gather, size_t stride)
+        : gather_(gather), stride_(stride), rows_(std::max<size_t>(1, BlockSize / std::max<size_t>(stride, 1))),
+          // One byte of slack: a 24-bit row is written four bytes a pixel.
+          bytes_(rows_ * stride + 1)
+    {
+    }
+
+    /// The next row to fill; stride bytes, whatever they held before.
+    uint8_t* next()
+    {
+        if (used_ == rows_) {
+            gather_.flush();
+            used_ = 0;
+        }
+        uint8_t* row = bytes_.data() + used_ * stride_;
+        ++used_;
+        gather_.add(row, stride_);
+        return row;
+    }
+
+private:
+    Gather& gather_;
+    size_t stride_;
+    size_t rows_;
+    size_t used_ = 0;
+    std::vector<uint8_t> bytes_;
 };
 
 void checkFits(const PixelImage& image, const IndexedPixels* indexed)
@@ -149,6 +216,39 @@ void checkFits(const PixelImage& image, const IndexedPixels* indexed)
         throw Exception("A palette bitmap needs indices of 1, 2, 4 or 8 bits");
     if (indexed->indices.size() != pixelCount)
         throw Exception("The palette bitmap's indices do not match the picture's size");
+}
+
+uint8_t highestIndex(const std::vector<uint8_t>& indices)
+{
+    uint8_t highest = 0;
+    for (const uint8_t index : indices)
+        highest = std::max(highest, index);
+    return highest;
+}
+
+void storeU32(uint8_t* at, uint32_t value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+// Blue, green, red a pixel: each pixel's word is stored whole, its top byte
+// overwritten by the next pixel or, after the last, by the padding or slack.
+void trueColourRow(const uint32_t* pixels, uint32_t width, uint8_t* row, size_t stride)
+{
+    for (uint32_t x = 0; x < width; ++x)
+        storeU32(row + size_t(x) * 3, pixels[x]);
+    std::memset(row + size_t(width) * 3, 0, stride - size_t(width) * 3);
+}
+
+void packedRow(const uint8_t* indices, uint32_t width, uint32_t bits, uint8_t* row, size_t stride)
+{
+    std::memset(row, 0, stride);
+    const uint32_t perByte = 8 / bits;
+    for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t shift = 8 - bits * (x % perByte + 1);
+        const uint8_t index = static_cast<uint8_t>(indices[x] & ((1u << bits) - 1));
+        row[x / perByte] |= static_cast<uint8_t>(index << shift);
+    }
 }
 
 } // namespace
@@ -169,8 +269,7 @@ void writeBmpFile(const std::string& path, const PixelImage& image, const Indexe
     // past its end (those pixels are black in the composed picture too).
     uint32_t colourCount = 0;
     if (indexed) {
-        const uint8_t highest = indexed->indices.empty()
-            ? 0 : *std::max_element(indexed->indices.begin(), indexed->indices.end());
+        const uint8_t highest = highestIndex(indexed->indices);
         colourCount = std::max<uint32_t>(static_cast<uint32_t>(indexed->palette.size()), highest + 1u);
         colourCount = std::min(colourCount, 1u << bits);
     }
@@ -181,9 +280,8 @@ void writeBmpFile(const std::string& path, const PixelImage& image, const Indexe
     if (offset + imageSize > std::numeric_limits<uint32_t>::max())
         throw Exception("The picture is too large for a BMP file");
 
-    BmpOutput output(path);
-    std::vector<uint8_t>& out = output.buffer();
-
+    std::vector<uint8_t> out;
+    out.reserve(offset);
     out.push_back('B');
     out.push_back('M');
     putU32(out, static_cast<uint32_t>(offset + imageSize));
@@ -210,29 +308,24 @@ void writeBmpFile(const std::string& path, const PixelImage& image, const Indexe
         out.push_back(0);
     }
 
+    BmpOutput output(path);
+    Gather gather(output);
+    gather.add(out.data(), out.size());
+    static const uint8_t padding[4] = {};
+    RowBlock block(gather, stride);
     for (uint32_t y = height; y-- > 0;) {
-        const size_t rowStart = out.size();
         const size_t first = size_t(y) * width;
         if (!indexed) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const uint32_t pixel = image.pixels[first + x];
-                out.push_back(static_cast<uint8_t>(pixel));
-                out.push_back(static_cast<uint8_t>(pixel >> 8));
-                out.push_back(static_cast<uint8_t>(pixel >> 16));
-            }
+            trueColourRow(image.pixels.data() + first, width, block.next(), stride);
+        } else if (bits == 8) {
+            // Byte indices are the rows already: they go out from where they are.
+            gather.add(indexed->indices.data() + first, width);
+            gather.add(padding, stride - width);
         } else {
-            const uint8_t* indices = indexed->indices.data() + first;
-            const uint32_t perByte = 8 / bits;
-            out.resize(rowStart + stride, 0);
-            for (uint32_t x = 0; x < width; ++x) {
-                const uint32_t shift = 8 - bits * (x % perByte + 1);
-                const uint8_t index = static_cast<uint8_t>(indices[x] & ((1u << bits) - 1));
-                out[rowStart + x / perByte] |= static_cast<uint8_t>(index << shift);
-            }
+            packedRow(indexed->indices.data() + first, width, bits, block.next(), stride);
         }
-        out.resize(rowStart + stride, 0);
-        output.flushIfFull();
     }
+    gather.flush();
     output.finish();
 }
 

@@ -1,13 +1,17 @@
-// The BMP reader: headers checked against the file's length, palette or direct colours, either row order.
+// The BMP reader: headers checked against the file's length, rows read a block at a time straight into the picture.
 #include "imageio/bmp_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "imageio/file_errors.h"
+#include "imageio/large_buffer.h"
 
 namespace kestrom {
 
@@ -15,32 +19,149 @@ namespace {
 
 constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
+// Rows are read in blocks about this big, so the block stays in cache while it is converted.
+constexpr size_t BlockSize = size_t(256) << 10;
 
-uint32_t u16(const std::vector<uint8_t>& b, size_t at) { return b[at] | uint32_t(b[at + 1]) << 8; }
+uint32_t u16(const uint8_t* b) { return b[0] | uint32_t(b[1]) << 8; }
 
-uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
+uint32_t u32(const uint8_t* b) { return u16(b) | u16(b + 2) << 16; }
+
+/// The file's bytes by position: read where they are asked for from a regular
+/// file, whose length is known; anything else (a FIFO, a folder) is read whole
+/// first, up to its end or its first failing read.
+class Source {
+public:
+    explicit Source(const std::string& path)
+    {
+        do {
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            throw EFOpenError(path, errno);
+        struct stat status {};
+        if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+            length_ = static_cast<size_t>(status.st_size);
+            return;
+        }
+        uint8_t block[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd_, block, sizeof block);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            whole_.insert(whole_.end(), block, block + got);
+        }
+        length_ = whole_.size();
+        inMemory_ = true;
+    }
+    ~Source() { ::close(fd_); }
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    size_t length() const { return length_; }
+
+    /// Copies count bytes from at; false when the file ends (or fails) first.
+    bool read(size_t at, size_t count, uint8_t* out) const
+    {
+        if (inMemory_) {
+            if (at > whole_.size() || whole_.size() - at < count)
+                return false;
+            std::memcpy(out, whole_.data() + at, count);
+            return true;
+        }
+        while (count > 0) {
+            const ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            out += got;
+            at += static_cast<size_t>(got);
+            count -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    size_t length_ = 0;
+    bool inMemory_ = false;
+    std::vector<uint8_t> whole_;
+};
+
+uint32_t load32(const uint8_t* p)
+{
+    uint32_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+// Blue, green, red in the file; the fourth byte loaded is the next pixel's or slack.
+void convert24(const uint8_t* line, uint32_t* out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        out[x] = 0xFF000000u | (load32(line + size_t(x) * 3) & 0xFFFFFFu);
+}
+
+void convert32(const uint8_t* line, uint32_t* out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        out[x] = 0xFF000000u | (load32(line + size_t(x) * 4) & 0xFFFFFFu);
+}
+
+inline uint32_t indexAt(const uint8_t* line, int32_t x, uint32_t bits)
+{
+    const size_t bitAt = size_t(x) * bits;
+    return (uint32_t(line[bitAt / 8]) >> (8 - bits - bitAt % 8)) & ((1u << bits) - 1);
+}
+
+constexpr uint32_t NoStray = 256;
+
+/// Looks the row's indices up; gives the first index past the palette, or NoStray.
+uint32_t convertIndexed(const uint8_t* line, uint32_t* out, int32_t width, uint32_t bits,
+    const uint32_t (&palette)[256], uint32_t paletteSize)
+{
+    uint32_t highest = 0;
+    if (bits == 8) {
+        for (int32_t x = 0; x < width; ++x) {
+            highest = std::max<uint32_t>(highest, line[x]);
+            out[x] = palette[line[x]];
+        }
+    } else {
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t index = indexAt(line, x, bits);
+            highest = std::max(highest, index);
+            out[x] = palette[index];
+        }
+    }
+    if (highest < paletteSize)
+        return NoStray;
+    for (int32_t x = 0;; ++x)
+        if (indexAt(line, x, bits) >= paletteSize)
+            return indexAt(line, x, bits);
+}
 
 } // namespace
 
 PixelImage readBmpFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        throw EFOpenError(path, errno != 0 ? errno : ENOENT);
-    const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Source file(path);
+    const size_t length = file.length();
     const auto bad = [&path](const std::string& what) { return EBmpError(path + ": " + what); };
 
-    if (b.size() < FileHeaderSize + InfoHeaderSize || b[0] != 'B' || b[1] != 'M')
+    uint8_t head[FileHeaderSize + InfoHeaderSize];
+    if (length < sizeof head || !file.read(0, sizeof head, head) || head[0] != 'B' || head[1] != 'M')
         throw bad("не файл BMP");
-    const uint32_t pixelOffset = u32(b, 10);
-    const uint32_t headerSize = u32(b, 14);
-    if (headerSize < InfoHeaderSize || FileHeaderSize + headerSize > b.size())
+    const uint32_t pixelOffset = u32(head + 10);
+    const uint32_t headerSize = u32(head + 14);
+    if (headerSize < InfoHeaderSize || FileHeaderSize + headerSize > length)
         throw bad("заголовок BMP неизвестного вида");
-    const auto width = static_cast<int32_t>(u32(b, 18));
-    const auto rawHeight = static_cast<int32_t>(u32(b, 22));
-    const uint32_t bits = u16(b, 28);
-    const uint32_t compression = u32(b, 30);
-    uint32_t paletteSize = u32(b, 46);
+    const auto width = static_cast<int32_t>(u32(head + 18));
+    const auto rawHeight = static_cast<int32_t>(u32(head + 22));
+    const uint32_t bits = u16(head + 28);
+    const uint32_t compression = u32(head + 30);
+    uint32_t paletteSize = u32(head + 46);
     if (compression != 0)
         throw bad("сжатый BMP не поддерживается");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
@@ -50,42 +171,53 @@ PixelImage readBmpFile(const std::string& path)
     if (width <= 0 || height <= 0 || width > BmpMaxSide || height > BmpMaxSide)
         throw bad("недопустимый размер картинки " + std::to_string(width) + "×" + std::to_string(height));
 
-    std::vector<uint32_t> palette;
+    // Every possible index has an entry; those past the palette are caught by number.
+    uint32_t palette[256]{};
     if (bits <= 8) {
         if (paletteSize == 0 || paletteSize > (1u << bits))
             paletteSize = 1u << bits;
         const size_t at = FileHeaderSize + headerSize;
-        if (at + size_t(paletteSize) * 4 > b.size())
+        uint8_t entries[256 * 4];
+        if (at + size_t(paletteSize) * 4 > length || !file.read(at, size_t(paletteSize) * 4, entries))
             throw bad("палитра обрывается");
         for (uint32_t i = 0; i < paletteSize; ++i) {
-            const size_t p = at + size_t(i) * 4;
-            palette.push_back(0xFF000000u | uint32_t(b[p + 2]) << 16 | uint32_t(b[p + 1]) << 8 | b[p]);
+            const uint8_t* p = entries + size_t(i) * 4;
+            palette[i] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
         }
     }
 
     const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
-    if (pixelOffset > b.size() || (b.size() - pixelOffset) / stride < size_t(height))
+    if (pixelOffset > length || (length - pixelOffset) / stride < size_t(height))
         throw bad("точки картинки обрываются");
 
     PixelImage image;
     image.width = width;
     image.height = static_cast<int32_t>(height);
-    image.pixels.resize(size_t(width) * size_t(height));
-    for (int64_t row = 0; row < height; ++row) {
-        const size_t line = pixelOffset + size_t(topDown ? row : height - 1 - row) * stride;
-        uint32_t* out = &image.pixels[size_t(row) * size_t(width)];
-        for (int32_t x = 0; x < width; ++x) {
-            if (bits >= 24) {
-                const size_t p = line + size_t(x) * (bits / 8);
-                out[x] = 0xFF000000u | uint32_t(b[p + 2]) << 16 | uint32_t(b[p + 1]) << 8 | b[p];
+    image.pixels = largeVector<uint32_t>(size_t(width) * size_t(height), 0);
+
+    // Blocks follow the file's order; a bottom-up file fills the picture from its last row.
+    const size_t rowsPerBlock = std::max<size_t>(1, BlockSize / stride);
+    std::vector<uint8_t> block(std::min<size_t>(rowsPerBlock, size_t(height)) * stride + 4);
+    for (size_t first = 0; first < size_t(height); first += rowsPerBlock) {
+        const size_t rows = std::min(rowsPerBlock, size_t(height) - first);
+        if (!file.read(pixelOffset + first * stride, rows * stride, block.data()))
+            throw bad("точки картинки обрываются");
+        for (size_t r = 0; r < rows; ++r) {
+            const size_t fileRow = first + r;
+            const size_t row = topDown ? fileRow : size_t(height) - 1 - fileRow;
+            const uint8_t* line = block.data() + r * stride;
+            uint32_t* out = image.pixels.data() + row * size_t(width);
+            if (bits == 24) {
+                convert24(line, out, width);
                 continue;
             }
-            const size_t bitAt = size_t(x) * bits;
-            const uint32_t byte = b[line + bitAt / 8];
-            const uint32_t index = (byte >> (8 - bits - bitAt % 8)) & ((1u << bits) - 1);
-            if (index >= palette.size())
-                throw bad("номер цвета " + std::to_string(index) + " вне палитры");
-            out[x] = palette[index];
+            if (bits == 32) {
+                convert32(line, out, width);
+                continue;
+            }
+            const uint32_t stray = convertIndexed(line, out, width, bits, palette, paletteSize);
+            if (stray != NoStray)
+                throw bad("номер цвета " + std::to_string(stray) + " вне палитры");
         }
     }
     return image;

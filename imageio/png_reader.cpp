@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imageio/file_errors.h"
+#include "imageio/large_buffer.h"
 
 namespace kestrom {
 
@@ -137,12 +138,12 @@ public:
 
         result_.image.width = static_cast<int32_t>(header_.width);
         result_.image.height = static_cast<int32_t>(header_.height);
-        result_.image.pixels.assign(size_t(header_.width) * header_.height, 0xFFFFFFFFu);
+        result_.image.pixels = largeVector<uint32_t>(size_t(header_.width) * header_.height, 0xFFFFFFFFu);
         if (indexed && !hasTransparency_) {
             IndexedPixels& form = result_.indexed.emplace();
             form.bitDepth = header_.bit_depth;
             form.palette = paletteColours_;
-            form.indices.assign(result_.image.pixels.size(), 0);
+            form.indices = largeVector<uint8_t>(result_.image.pixels.size(), 0);
         }
 
         decodeRows(indexed);

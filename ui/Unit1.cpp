@@ -440,8 +440,7 @@ void TForm1::BitBtn4Click()
 
     // Nothing of the model or the view changes unless every step succeeds.
     ImportedTileset imported = importTileset(OpenDialog1.FileName.toStdString());
-    if (!Image1->loadFromFile(QString::fromStdString(imported.bmpPath), ViewLimitMb))
-        throw Exception("Cannot open file \"" + imported.bmpPath + "\". Not a readable bitmap");
+    Image1->setPicture(readBmpFile(imported.bmpPath));
     model_.tileset = std::move(imported.tileset);
     model_.projectDir = std::move(imported.projectDir);
     say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3")

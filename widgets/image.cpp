@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <memory>
 
 #include "widgets/error_report.h"
 
@@ -23,6 +24,22 @@ void Image::setPicture(const QImage& picture)
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
     noteCover();
     update();
+}
+
+void Image::setPicture(PixelImage&& picture)
+{
+    if (picture.isEmpty() || picture.pixels.size() != size_t(picture.width) * size_t(picture.height)) {
+        setPicture(QImage());
+        return;
+    }
+    // 0xFFRRGGBB words are Format_RGB32's own layout: the buffer is handed over whole.
+    auto owned = std::make_unique<PixelImage>(std::move(picture));
+    const auto release = [](void* pixels) { delete static_cast<PixelImage*>(pixels); };
+    const QImage shared(reinterpret_cast<uchar*>(owned->pixels.data()), owned->width, owned->height,
+                        qsizetype(owned->width) * 4, QImage::Format_RGB32, release, owned.get());
+    if (!shared.isNull())
+        owned.release();
+    setPicture(shared);
 }
 
 // Where the picture covers the control the window need not paint beneath it first;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/level_model.h"
+#include "model/pixel_image.h"
 #include "widgets/canvas.h"
 
 namespace kestrom {
@@ -21,6 +22,9 @@ public:
     bool hasPicture() const { return !picture_.isNull(); }
     const QImage& picture() const { return picture_; }
     void setPicture(const QImage& picture);
+    /// Takes the pixels as the picture without copying them; they stay alive
+    /// as long as any copy of the picture does.
+    void setPicture(PixelImage&& picture);
     /// Replaces the picture with the file's, size included; false (and nothing
     /// changed) when the file cannot be read as a picture. The picture may take
     /// up to allocationLimitMb megabytes as decoded, at least Qt's own default.
