@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/stat.h>
+#include <thread>
 
 #include "imageio/bmp_file.h"
 #include "imageio/bmp_reader.h"
@@ -84,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, BmpReadBack,
                                            WrittenForm{"OneBitOddWidth", 13, 4, 1, 2},
                                            WrittenForm{"TwoBitsWidenedToFour", 7, 5, 2, 4},
                                            WrittenForm{"FourBits", 9, 2, 4, 16},
-                                           WrittenForm{"EightBits", 33, 6, 8, 200}),
+                                           WrittenForm{"EightBits", 33, 6, 8, 200},
+                                           // Rows in more than one block, and more parts than one gathered write takes.
+                                           WrittenForm{"TrueColourManyBlocks", 700, 300, 0, 0},
+                                           WrittenForm{"EightBitsManyBlocks", 1030, 300, 8, 256},
+                                           WrittenForm{"EightBitsPaddedManyRows", 6, 1500, 8, 200},
+                                           WrittenForm{"FourBitsManyBlocks", 2001, 300, 4, 16}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BmpReader, ReadsTopDownRows)
@@ -99,6 +106,103 @@ TEST(BmpReader, ReadsTopDownRows)
     writeFile(folder / "top.bmp", b);
     const PixelImage read = readBmpFile(folder / "top.bmp");
     EXPECT_EQ(read.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}));
+}
+
+/// A bitmap made by hand, in forms the writer never gives: 32 bits, rows top-down,
+/// a palette shorter than the depth allows. Pixels tell their place apart.
+std::vector<uint8_t> handMadeBmp(int32_t width, int32_t height, uint32_t bits, bool topDown, uint32_t colours)
+{
+    const size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+    const uint32_t offset = 54 + colours * 4;
+    std::vector<uint8_t> b(offset + stride * size_t(height), 0);
+    const auto put32 = [&b](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(topDown ? -height : height));
+    b[26] = 1;
+    b[28] = static_cast<uint8_t>(bits);
+    put32(46, colours);
+    for (uint32_t i = 0; i < colours; ++i)
+        put32(54 + i * 4, (i * 53 % 256) << 16 | ((255 - i * 7) & 0xFF) << 8 | (i * 11 % 256));
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = b.data() + offset + size_t(topDown ? y : height - 1 - y) * stride;
+        for (int32_t x = 0; x < width; ++x) {
+            if (bits >= 24) {
+                const uint32_t colour = uint32_t(x * 37 % 256) << 16 | uint32_t(y * 91 % 256) << 8 | uint32_t((x + y) % 256);
+                for (uint32_t i = 0; i < bits / 8; ++i)
+                    row[size_t(x) * bits / 8 + i] = static_cast<uint8_t>(i < 3 ? colour >> (8 * i) : 0x5A);
+                continue;
+            }
+            const uint32_t index = uint32_t(x * 5 + y * 3) % colours;
+            const size_t bitAt = size_t(x) * bits;
+            row[bitAt / 8] |= static_cast<uint8_t>(index << (8 - bits - bitAt % 8));
+        }
+    }
+    return b;
+}
+
+struct HandMadeForm {
+    const char* name;
+    int32_t width, height;
+    uint32_t bits;
+    bool topDown;
+    uint32_t colours;
+};
+
+void PrintTo(const HandMadeForm& f, std::ostream* os) { *os << f.name; }
+
+class BmpAsQtShowsIt : public ::testing::TestWithParam<HandMadeForm> {};
+
+// The tileset view once showed Qt's reading of the bitmap; it must show the same pixels now.
+TEST_P(BmpAsQtShowsIt, GivesThePixelsQtGives)
+{
+    const HandMadeForm& form = GetParam();
+    ScratchFolder folder;
+    const std::string path = folder / "hand.bmp";
+    writeFile(path, handMadeBmp(form.width, form.height, form.bits, form.topDown, form.colours));
+    const QImage qt = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(qt.isNull());
+    const PixelImage read = readBmpFile(path);
+    ASSERT_EQ(read.width, qt.width());
+    ASSERT_EQ(read.height, qt.height());
+    for (int32_t y = 0; y < read.height; ++y)
+        for (int32_t x = 0; x < read.width; ++x)
+            ASSERT_EQ(read.pixel(x, y), qt.pixel(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BmpAsQtShowsIt,
+                         ::testing::Values(HandMadeForm{"ThirtyTwoBits", 7, 5, 32, false, 0},
+                                           HandMadeForm{"ThirtyTwoBitsTopDownManyBlocks", 300, 400, 32, true, 0},
+                                           HandMadeForm{"TrueColourTopDownManyBlocks", 701, 300, 24, true, 0},
+                                           HandMadeForm{"TrueColourBottomUpManyBlocks", 701, 300, 24, false, 0},
+                                           HandMadeForm{"OneBitTopDown", 13, 9, 1, true, 2},
+                                           HandMadeForm{"FourBitsShortPalette", 11, 6, 4, false, 9},
+                                           HandMadeForm{"EightBitsTopDownManyBlocks", 1021, 300, 8, true, 256},
+                                           HandMadeForm{"EightBitsShortPalette", 9, 4, 8, false, 77}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A bitmap that is no regular file (here a FIFO fed by a writer) is read whole, as a file is.
+TEST(BmpReader, ReadsABitmapFromAFifo)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const std::vector<uint8_t> bytes = handMadeBmp(300, 200, 24, false, 0);
+    writeFile(folder / "plain.bmp", bytes);
+    const std::string pixels = inChildWithin(10, [&] {
+        std::thread feeder([&] { writeFile(path, bytes); });
+        const PixelImage read = readBmpFile(path);
+        feeder.join();
+        return read.pixels == readBmpFile(folder / "plain.bmp").pixels ? std::string("same") : std::string("differ");
+    });
+    EXPECT_EQ(pixels, "same");
 }
 
 struct Damage {

@@ -237,6 +237,44 @@ TEST(Image, LoadingReplacesThePictureSizeIncludedAndAFailureChangesNothing)
     EXPECT_EQ(image.picture().pixel(0, 0), qRgb(0, 0, 255));
 }
 
+// A picture read into plain pixels is shown as it is, outlives the pixels' first owner,
+// and takes drawing; pixels that do not fill the size are no picture.
+TEST(Image, TakesPlainPixelsAsThePicture)
+{
+    PixelImage pixels;
+    pixels.width = 3;
+    pixels.height = 2;
+    pixels.pixels = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u, 0xFFD0E0F0u, 0xFF000000u};
+    const std::vector<uint32_t> expected = pixels.pixels;
+    Image image;
+    image.setPicture(std::move(pixels));
+    const QImage kept = image.picture();
+    image.setPicture(QImage());
+    ASSERT_EQ(kept.size(), QSize(3, 2));
+    EXPECT_EQ(kept.format(), QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(kept.pixel(x, y), expected[size_t(y) * 3 + size_t(x)]) << x << "," << y;
+
+    PixelImage drawn;
+    drawn.width = 4;
+    drawn.height = 4;
+    drawn.pixels.assign(16, 0xFFFFFFFFu);
+    image.setPicture(std::move(drawn));
+    image.canvas().Brush.Color = RGB(255, 0, 0);
+    image.canvas().Pen.Color = RGB(255, 0, 0);
+    image.canvas().Rectangle(1, 1, 3, 3);
+    EXPECT_EQ(image.picture().pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(image.picture().pixel(0, 0), qRgb(255, 255, 255));
+
+    PixelImage short_;
+    short_.width = 4;
+    short_.height = 4;
+    short_.pixels.assign(15, 0xFF000000u);
+    image.setPicture(std::move(short_));
+    EXPECT_TRUE(image.picture().isNull());
+}
+
 // Drawing repaints what it changed, and a part painted alone shows the same pixels,
 // including where the control reaches past its picture.
 TEST(Image, APaintedPartShowsThePictureAndDrawingRepaintsWhatItChanged)
