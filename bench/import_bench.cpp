@@ -10,9 +10,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "imageio/bmp_file.h"
 #include "imageio/bmp_reader.h"
+#include "imageio/large_buffer.h"
+#include "imageio/png_reader.h"
 #include "imageio/tileset_import.h"
 #include "widgets/image.h"
 
@@ -74,15 +80,17 @@ std::vector<uint8_t> encode(const PngKind& kind)
     return bytes;
 }
 
-// libspng alone: the file read and decoded to 8-bit RGBA, nothing more.
-void decodeOnly(const std::string& path)
+// libspng alone: the file read and decoded to 8-bit RGBA, nothing more. With
+// hugePages, into a buffer faulted in huge pages as the import's own are, which
+// shows how much of the import's lead on the plain floor comes from them alone.
+void decodeOnly(const std::string& path, bool hugePages = false)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
     check(spng_set_png_file(ctx.get(), file.get()));
     size_t size = 0;
     check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size));
-    std::vector<uint8_t> out(size);
+    std::vector<uint8_t> out = hugePages ? kestrom::largeVector<uint8_t>(size, 0) : std::vector<uint8_t>(size);
     check(spng_decode_image(ctx.get(), out.data(), out.size(), SPNG_FMT_RGBA8, 0));
     benchmark::DoNotOptimize(out.data());
 }
@@ -116,7 +124,7 @@ struct Project {
 
 void BM_Import(benchmark::State& state, const std::string& png)
 {
-    double import = 0, floor = 0;
+    double import = 0, floor = 0, floorHuge = 0;
     kestrom::Image view;
     for (auto _ : state) {
         const double t = seconds([&] {
@@ -126,10 +134,44 @@ void BM_Import(benchmark::State& state, const std::string& png)
         });
         import += t;
         floor += seconds([&] { decodeOnly(png); });
+        floorHuge += seconds([&] { decodeOnly(png, true); });
         state.SetIterationTime(t);
     }
     state.counters["floor_ms"] = floor / double(state.iterations()) * 1e3;
     state.counters["x_floor"] = import / floor;
+    state.counters["x_floor_huge"] = import / floorHuge;
+}
+
+// The bitmap write alone beside the same bytes written to a new file with one
+// write and no fsync or rename: what the safe replacement of the old file costs.
+void BM_BmpWrite(benchmark::State& state, const std::string& png, const fs::path& bmpFolder)
+{
+    const kestrom::DecodedPng decoded = kestrom::readPngFile(png);
+    const kestrom::IndexedPixels* indexed = decoded.indexed ? &*decoded.indexed : nullptr;
+    const std::string target = (bmpFolder / "qwer.bmp").string();
+    const std::string plain = (bmpFolder / "plain.bmp").string();
+    kestrom::writeBmpFile(target, decoded.image, indexed);
+    std::vector<char> bytes(fs::file_size(target));
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(target.c_str(), "rb"), std::fclose);
+        if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+            std::abort();
+    }
+    double write = 0, floor = 0;
+    for (auto _ : state) {
+        const double t = seconds([&] { kestrom::writeBmpFile(target, decoded.image, indexed); });
+        write += t;
+        floor += seconds([&] {
+            ::unlink(plain.c_str());
+            const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+                std::abort();
+            ::close(fd);
+        });
+        state.SetIterationTime(t);
+    }
+    state.counters["plain_ms"] = floor / double(state.iterations()) * 1e3;
+    state.counters["x_plain"] = write / floor;
 }
 
 } // namespace
@@ -145,20 +187,27 @@ int main(int argc, char** argv)
         {"rgba_2048", 2048, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, false},
         {"rgb_interlaced_2048", 2048, SPNG_COLOR_TYPE_TRUECOLOR, true},
     };
+    std::vector<std::pair<std::string, std::string>> paths;
     for (const PngKind& kind : kinds) {
         const std::vector<uint8_t> bytes = encode(kind);
         const std::string path = (project.root / "res" / (std::string(kind.name) + ".png")).string();
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
         std::fwrite(bytes.data(), 1, bytes.size(), file.get());
         file.reset();
+        // Several rounds even for the largest, whose first round also faults its buffers in.
         benchmark::RegisterBenchmark((std::string("Import/") + kind.name).c_str(), BM_Import, path)
-            ->Unit(benchmark::kMillisecond)->UseManualTime();
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+        paths.push_back({kind.name, path});
     }
     // The sample tileset, copied so its project's bmp folder is not touched.
     const fs::path sample = project.root / "res" / "tileset.png";
     fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "tileset.png", sample);
     benchmark::RegisterBenchmark("Import/sample", BM_Import, sample.string())
-        ->Unit(benchmark::kMillisecond)->UseManualTime();
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+    paths.push_back({"sample", sample.string()});
+    for (const auto& [name, path] : paths)
+        benchmark::RegisterBenchmark(("BmpWrite/" + name).c_str(), BM_BmpWrite, path, project.root / "bmp")
+            ->Unit(benchmark::kMillisecond)->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
