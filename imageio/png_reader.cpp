@@ -265,13 +265,17 @@ private:
             check(error);
     }
 
+    // An opaque 16-bit pixel only needs each channel brought to 8 bits, the blend's
+    // own rounding: c / 257 to nearest.
     void composeRow(uint32_t y, uint32_t start, uint32_t step)
     {
         uint32_t* out = result_.image.pixels.data() + size_t(y) * header_.width;
         for (uint32_t x = start; x < header_.width; x += step) {
             uint16_t rgba[4];
             std::memcpy(rgba, row_.data() + size_t(x) * sizeof rgba, sizeof rgba);
-            out[x] = composeOverWhite(rgba[0], rgba[1], rgba[2], rgba[3]);
+            out[x] = rgba[3] == 65535
+                ? 0xFF000000u | (rgba[0] + 128u) / 257u << 16 | (rgba[1] + 128u) / 257u << 8 | (rgba[2] + 128u) / 257u
+                : composeOverWhite(rgba[0], rgba[1], rgba[2], rgba[3]);
         }
     }
 
