@@ -182,6 +182,32 @@ TEST_P(PngFormats, DecodesEveryPixelComposedOverWhite)
     }
 }
 
+// Opaque 16-bit pixels skip the blend; every one of the 65536 sample values must
+// still come to the 8-bit value the blend would give.
+TEST(Png16Bit, EveryOpaqueSampleValueComesToTheNearest8BitValue)
+{
+    for (const uint8_t colorType : {SPNG_COLOR_TYPE_TRUECOLOR, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA}) {
+        PngPlan plan;
+        plan.width = 256;
+        plan.height = 256;
+        plan.colorType = colorType;
+        plan.bitDepth = 16;
+        for (uint32_t v = 0; v < 65536; ++v)
+            plan.samples.push_back({static_cast<uint16_t>(v), static_cast<uint16_t>(65535 - v),
+                                    static_cast<uint16_t>(v * 7), 65535});
+        ScratchFolder folder;
+        const std::string path = folder / "wide.png";
+        test::writeFile(path, test::encodePng(plan));
+        const DecodedPng png = readPngFile(path);
+        ASSERT_EQ(png.image.pixels.size(), 65536u);
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const auto& s = plan.samples[v];
+            ASSERT_EQ(png.image.pixels[v], referencePixel(s[0], s[1], s[2], 65535, 65535))
+                << "sample " << v << ", colour type " << int(colorType);
+        }
+    }
+}
+
 TEST_P(PngFormats, KeepsThePaletteFormOnlyForAnIndexedOrLowGreyPngWithoutTransparency)
 {
     const auto& [format, interlaced] = GetParam();
