@@ -428,9 +428,6 @@ void TForm1::TabSheet1Show() { refreshViews(); }
 
 void TForm1::TabSheet2Show() { refreshViews(); }
 
-// The view takes every bitmap the reader's size limit lets through.
-constexpr int ViewLimitMb = static_cast<int>((PngMaxPixelBytes >> 20) + 1);
-
 void TForm1::BitBtn4Click()
 {
     OpenDialog1.InitialDir = QStringLiteral("project1/res/");
@@ -685,8 +682,7 @@ void TForm1::openProject(const QString& dir)
     const GeneratedLevel level = readLevelSources(projectDir, Edit1->text().toStdString());
     const std::string bmpPath = projectDir + IntermediateBmpName;
     PixelImage tileset = readBmpFile(bmpPath);
-    if (!Image1->loadFromFile(QString::fromStdString(bmpPath), ViewLimitMb))
-        throw Exception("Cannot open file \"" + bmpPath + "\". Not a readable bitmap");
+    Image1->setPicture(PixelImage(tileset));  // the view's own copy, without reading the file again
 
     model_.tileset = std::move(tileset);
     model_.projectDir = projectDir;
