@@ -1,10 +1,17 @@
-// Generating, reading back and checking the largest level: a 501 x 501 field and 500 obstacles.
+// Generating, reading back and checking the largest level: a 501 x 501 field and 500 obstacles,
+// the generation beside the same bytes written plainly and written as safely as it writes them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
@@ -53,17 +60,91 @@ std::unique_ptr<kestrom::LevelModel> largestLevel(const std::string& projectDir)
     return model;
 }
 
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double seconds(F&& f)
+{
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string wholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeAll(int fd, const std::string& bytes)
+{
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+}
+
+// The least any generation has to do: each file's bytes in one write(), to a new
+// file (truncating the old one would make ext4 flush it on close).
+void writePlainly(const fs::path& path, const std::string& bytes)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        std::abort();
+    writeAll(fd, bytes);
+    ::close(fd);
+}
+
+// The same write the way the generation keeps a crash from leaving half a file:
+// a temporary beside the target, fsync, rename over it.
+void writeDurably(const fs::path& path, const std::string& bytes)
+{
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        std::abort();
+    writeAll(fd, bytes);
+    if (::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+/// Both files generated, timed beside the same bytes written with one write() per
+/// file (`floor_ms`, `x_floor`) and beside that write made durable with a temporary
+/// file, fsync and rename (`durable_ms`, `x_durable`): the difference between the two
+/// floors is what the crash safety costs, the rest is the generation's own.
 void BM_GenerateLargestLevel(benchmark::State& state)
 {
     TempProject project;
     const auto model = largestLevel(project.root.string() + "/");
-    for (auto _ : state)
-        kestrom::generateLevelSources(*model, "Etap0");
-    const auto bytes = fs::file_size(project.root / "src" / "Etap0.java") +
-                       fs::file_size(project.root / "src" / "Ogetap0.java");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    kestrom::generateLevelSources(*model, "Etap0");
+    const fs::path src = project.root / "src";
+    const std::string level = wholeFile(src / "Etap0.java");
+    const std::string obstacles = wholeFile(src / "Ogetap0.java");
+
+    double generation = 0, plain = 0, durable = 0;
+    for (auto _ : state) {
+        const double t = seconds([&] { kestrom::generateLevelSources(*model, "Etap0"); });
+        generation += t;
+        plain += seconds([&] {
+            writePlainly(src / "Plain.java", level);
+            writePlainly(src / "Ogplain.java", obstacles);
+        });
+        durable += seconds([&] {
+            writeDurably(src / "Durable.java", level);
+            writeDurably(src / "Ogdurable.java", obstacles);
+        });
+        state.SetIterationTime(t);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = plain / n * 1e3;
+    state.counters["x_floor"] = generation / plain;
+    state.counters["durable_ms"] = durable / n * 1e3;
+    state.counters["x_durable"] = generation / durable;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (level.size() + obstacles.size())));
 }
-BENCHMARK(BM_GenerateLargestLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLargestLevel)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What --open and --check read first.
 void BM_ReadLargestLevel(benchmark::State& state)
