@@ -13,56 +13,58 @@ namespace {
 
 using namespace level_class_text;
 
-template <typename... Pieces>
-std::string concat(const Pieces&... pieces)
+// Tile slots stay below 1000, so four characters a cell hold the map list; the
+// other numbers are sizes and counts of at most eleven characters each.
+size_t estimatedSize(const LevelModel& model, const std::string& levelName)
 {
-    std::string line;
-    (line.append(pieces), ...);
-    return line;
+    const size_t fixed = headerStart.size() + headerEnd.size() + fieldsStart.size() + fieldsEnd.size() +
+                         layerStart.size() + layerImage.size() + 2 * layerSeparator.size() + layerEnd.size() +
+                         poleStart.size() + poleEnd.size() + loopStart.size() + loopColumns.size() +
+                         loopStride.size() + loopEnd.size() + layersAndRun.size() + runAndPaint.size() +
+                         paintAndKeys.size() + 9 * 2;
+    const size_t cells = static_cast<size_t>(model.fieldColumns > 0 ? model.fieldColumns : 0) *
+                         static_cast<size_t>(model.fieldRows > 0 ? model.fieldRows : 0);
+    return fixed + 2 * levelName.size() + 7 * 11 + cells * 4;
 }
 
-std::string layerLine(const LevelModel& model)
+void appendLayerLine(SourceText& text, const LevelModel& model)
 {
-    std::string line(layerStart);
-    appendNumber(line, model.fieldColumns);
-    line += layerSeparator;
-    appendNumber(line, model.fieldRows);
-    line += layerImage;
-    appendNumber(line, model.tileWidth);
-    line += layerSeparator;
-    appendNumber(line, model.tileHeight);
-    line += layerEnd;
-    return line;
+    text.append(layerStart);
+    text.appendNumber(model.fieldColumns);
+    text.append(layerSeparator);
+    text.appendNumber(model.fieldRows);
+    text.append(layerImage);
+    text.appendNumber(model.tileWidth);
+    text.append(layerSeparator);
+    text.appendNumber(model.tileHeight);
+    text.append(layerEnd);
+    text.endLine();
 }
 
 // The map list, row by row, each value followed by a comma, the last one too.
-std::string poleLine(const LevelModel& model)
+void appendPoleLine(SourceText& text, const LevelModel& model)
 {
-    const int32_t columns = model.fieldColumns;
-    const int32_t rows = model.fieldRows;
-    std::string line(poleStart);
-    // Tile slots stay below 1000, so four characters a cell is usually enough.
-    line.reserve(line.size() + static_cast<size_t>(columns) * rows * 4 + 2);
-    for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c) {
-            appendNumber(line, model.fieldMap[c][r]);
-            line += poleValueEnd;
+    text.append(poleStart);
+    for (int32_t r = 0; r < model.fieldRows; ++r) {
+        for (int32_t c = 0; c < model.fieldColumns; ++c) {
+            text.appendNumber(model.fieldMap[c][r]);
+            text.append(poleValueEnd);
         }
     }
-    line += poleEnd;
-    return line;
+    text.append(poleEnd);
+    text.endLine();
 }
 
-std::string loopLine(const LevelModel& model)
+void appendLoopLine(SourceText& text, const LevelModel& model)
 {
-    std::string line(loopStart);
-    appendNumber(line, model.fieldRows);
-    line += loopColumns;
-    appendNumber(line, model.fieldColumns);
-    line += loopStride;
-    appendNumber(line, model.fieldColumns);
-    line += loopEnd;
-    return line;
+    text.append(loopStart);
+    text.appendNumber(model.fieldRows);
+    text.append(loopColumns);
+    text.appendNumber(model.fieldColumns);
+    text.append(loopStride);
+    text.appendNumber(model.fieldColumns);
+    text.append(loopEnd);
+    text.endLine();
 }
 
 } // namespace
@@ -72,15 +74,22 @@ void writeLevelClass(const LevelModel& model, const std::string& path, const std
     TextFile file;
     file.rewrite(path);
 
-    file.writeLine(concat(headerStart, levelName, headerEnd));
-    file.writeLine(concat(fieldsStart, levelName, fieldsEnd));
-    file.writeLine(layerLine(model));
-    file.writeLine(poleLine(model));
-    file.writeLine(loopLine(model));
-    file.writeLine(layersAndRun);
-    file.writeLine(runAndPaint);
-    file.writeLine(paintAndKeys);
-    file.writeLine({});
+    SourceText text(estimatedSize(model, levelName));
+    text.append(headerStart);
+    text.append(levelName);
+    text.appendLine(headerEnd);
+    text.append(fieldsStart);
+    text.append(levelName);
+    text.appendLine(fieldsEnd);
+    appendLayerLine(text, model);
+    appendPoleLine(text, model);
+    appendLoopLine(text, model);
+    text.appendLine(layersAndRun);
+    text.appendLine(runAndPaint);
+    text.appendLine(paintAndKeys);
+    text.endLine();
+
+    file.write(text.view());
     file.close();
 }
 

@@ -21,32 +21,39 @@ int32_t writtenObstacles(const LevelModel& model)
     return std::clamp(model.obstacleCount, 0, TableSize - 1);
 }
 
-std::string initLine(int32_t obstacleCount)
+// A corner assignment, "ogr[" slot "][" column "]=" value ";", takes at most 24
+// characters: a slot of three digits, a value of eleven.
+size_t estimatedSize(int32_t obstacleCount)
 {
-    std::string line(arrayStart);
-    appendNumber(line, obstacleArrayRows(obstacleCount));
-    line += arrayCount;
-    appendNumber(line, obstacleCount);
-    line += statementEnd;
-    return line;
+    const size_t fixed = classHeader.size() + arrayStart.size() + arrayCount.size() + 2 * statementEnd.size() +
+                         entranceX.size() + entranceY.size() + provStart.size() + provLeftRight.size() +
+                         provDownUp.size() + 7 * 2;
+    return fixed + 4 * 11 + static_cast<size_t>(obstacleCount) * 4 * 24;
 }
 
-void appendCorner(std::string& text, int32_t slot, char column, int32_t value)
+void appendInitLine(SourceText& text, int32_t obstacleCount)
 {
-    text += cornerStart;
-    appendNumber(text, slot);
-    text += cornerColumn;
-    text += column;
-    text += cornerValue;
-    appendNumber(text, value);
-    text += statementEnd;
+    text.append(arrayStart);
+    text.appendNumber(obstacleArrayRows(obstacleCount));
+    text.append(arrayCount);
+    text.appendNumber(obstacleCount);
+    text.append(statementEnd);
+    text.endLine();
 }
 
-std::string assignmentText(const LevelModel& model)
+void appendCorner(SourceText& text, int32_t slot, char column, int32_t value)
 {
-    std::string text;
-    const int32_t count = writtenObstacles(model);
-    text.reserve(static_cast<size_t>(count) * 80 + 32);
+    text.append(cornerStart);
+    text.appendNumber(slot);
+    text.append(cornerColumn);
+    text.append(column);
+    text.append(cornerValue);
+    text.appendNumber(value);
+    text.append(statementEnd);
+}
+
+void appendAssignmentLine(SourceText& text, const LevelModel& model, int32_t count)
+{
     for (int32_t i = 1; i <= count; ++i) {
         const TRect& obstacle = model.obstacles[i];
         appendCorner(text, i, '1', obstacle.Left);
@@ -54,12 +61,12 @@ std::string assignmentText(const LevelModel& model)
         appendCorner(text, i, '3', obstacle.Right);
         appendCorner(text, i, '4', obstacle.Bottom);
     }
-    text += entranceX;
-    appendNumber(text, model.entrance.Left);
-    text += entranceY;
-    appendNumber(text, model.entrance.Top);
-    text += statementEnd;
-    return text;
+    text.append(entranceX);
+    text.appendNumber(model.entrance.Left);
+    text.append(entranceY);
+    text.appendNumber(model.entrance.Top);
+    text.append(statementEnd);
+    text.endLine();
 }
 
 } // namespace
@@ -75,15 +82,17 @@ void writeObstacleClass(const LevelModel& model, const std::string& path)
     TextFile file;
     file.rewrite(path);
 
-    const std::string assignments = assignmentText(model);
+    const int32_t count = writtenObstacles(model);
+    SourceText text(estimatedSize(count));
+    text.appendLine(classHeader);
+    appendInitLine(text, count);
+    appendAssignmentLine(text, model, count);
+    text.appendLine(provStart);
+    text.appendLine(provLeftRight);
+    text.appendLine(provDownUp);
+    text.endLine();
 
-    file.writeLine(classHeader);
-    file.writeLine(initLine(writtenObstacles(model)));
-    file.writeLine(assignments);
-    file.writeLine(provStart);
-    file.writeLine(provLeftRight);
-    file.writeLine(provDownUp);
-    file.writeLine({});
+    file.write(text.view());
     file.close();
 }
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace kestrom {
@@ -172,37 +171,17 @@ void TextFile::rewrite(const std::string& path)
         throw ioErrorFromSystem(errno);
 }
 
-void TextFile::writeLine(std::string_view text)
+void TextFile::write(std::string_view text)
 {
-    static constexpr char lineEnd[] = "\r\n";
-    iovec parts[2] = {
-        {const_cast<char*>(text.data()), text.size()},
-        {const_cast<char*>(lineEnd), 2},
-    };
-    iovec* next = parts;
-    int left = 2;
-    if (next->iov_len == 0) {
-        ++next;
-        --left;
-    }
-    while (left > 0) {
-        ssize_t written = ::writev(fd_, next, left);
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd_, text.data(), text.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             throw ioErrorFromSystem(errno);
         }
         // A short write (a size limit reached) goes round again to get its error.
-        auto done = static_cast<size_t>(written);
-        while (left > 0 && done >= next->iov_len) {
-            done -= next->iov_len;
-            ++next;
-            --left;
-        }
-        if (left > 0) {
-            next->iov_base = static_cast<char*>(next->iov_base) + done;
-            next->iov_len -= done;
-        }
+        text.remove_prefix(static_cast<size_t>(written));
     }
 }
 

@@ -63,8 +63,9 @@ public:
     /// there is one, must be a file this process may write.
     void rewrite(const std::string& path);
 
-    /// Writes text and CR LF, straight through to the system.
-    void writeLine(std::string_view text);
+    /// Writes text as it is, straight through to the system; the writers hand
+    /// over a whole file's text at once.
+    void write(std::string_view text);
 
     /// Flushes the text to disk and puts it in the target's place, or hands it
     /// to the ReplaceTogether in force.

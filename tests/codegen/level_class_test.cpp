@@ -1,6 +1,9 @@
 // The level class file: the worked level byte for byte, the field lines, replacing and repeating.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+
 #include "codegen/generation_run.h"
 #include "codegen/level_class_writer.h"
 #include "tests/codegen/codegen_fixture.h"
@@ -120,6 +123,22 @@ const FieldCase fieldCases[] = {
      "fonPole=new TiledLayer(501,1,imet[1],0,0);",
      nullptr,  // built in the table below
      "for (int j=0; j<1;j++){for (int i=0; i<501;i++){fonPole.setCell(i,j,pole[i+j*501]);}}"},
+    // The text is reserved for tile slots of up to three digits; numbers of eleven
+    // characters in every cell of the largest field must still come out whole.
+    {"WidestNumbersInTheLargestFieldOutgrowTheReservedText",
+     [](LevelModel& m) {
+         m.fieldColumns = TableSize;
+         m.fieldRows = TableSize;
+         for (int c = 0; c < TableSize; ++c)
+             for (int r = 0; r < TableSize; ++r)
+                 m.fieldMap[c][r] = (c + r) % 2 == 0 ? INT32_MIN : INT32_MAX - c;
+         m.tileWidth = -1;
+         m.tileHeight = INT32_MIN;
+     },
+     "Image[]imet=new Image[20];try{imet[1]=Image.createImage(adfon);}catch (IOException ioe) {};"
+     "fonPole=new TiledLayer(501,501,imet[1],-1,-2147483648);",
+     nullptr,  // built in the table below
+     "for (int j=0; j<501;j++){for (int i=0; i<501;i++){fonPole.setCell(i,j,pole[i+j*501]);}}"},
 };
 
 std::string fullWidthPoleLine()
@@ -130,13 +149,23 @@ std::string fullWidthPoleLine()
     return line + "401,};";
 }
 
+std::string widestNumbersPoleLine()
+{
+    std::string line = "int[]pole={";
+    for (int r = 0; r < TableSize; ++r)
+        for (int c = 0; c < TableSize; ++c)
+            line += ((c + r) % 2 == 0 ? "-2147483648" : std::to_string(INT32_MAX - c)) + ",";
+    return line + "};";
+}
+
 std::vector<FieldCase> withBuiltLines()
 {
     static const std::string fullWidth = fullWidthPoleLine();
+    static const std::string widest = widestNumbersPoleLine();
     std::vector<FieldCase> cases(std::begin(fieldCases), std::end(fieldCases));
     for (FieldCase& c : cases) {
         if (c.poleLine == nullptr)
-            c.poleLine = fullWidth.c_str();
+            c.poleLine = std::string_view(c.name) == "FullTableWidth" ? fullWidth.c_str() : widest.c_str();
     }
     return cases;
 }
