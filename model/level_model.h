@@ -1,6 +1,7 @@
 // The level being edited: the one record of tileset, palette, field and markup.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,13 @@ private:
 /// Everything the editor knows about the level. Exactly one lives for the run,
 /// on the heap (the two maps are a megabyte each); nothing reallocates it.
 struct LevelModel {
+    /// The model comes from zeroed memory and the two maps are not written again
+    /// on construction: at start-up their pages are neither touched nor resident
+    /// until a split or a composition first uses them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory) noexcept;
+    LevelModel();
+
     PixelImage tileset;
     std::string projectDir;
 
@@ -48,8 +56,8 @@ struct LevelModel {
     int32_t tileWidth = 0;
     int32_t tileHeight = 0;
     TRect tileRects[TableSize]{};
-    int32_t paletteMap[TableSize][TableSize]{};  // [column][row] -> tile slot
-    int32_t fieldMap[TableSize][TableSize]{};    // [column][row] -> tile slot
+    int32_t paletteMap[TableSize][TableSize];  // [column][row] -> tile slot; zero from operator new
+    int32_t fieldMap[TableSize][TableSize];    // [column][row] -> tile slot; zero from operator new
 
     FieldCount fieldColumns;
     FieldCount fieldRows;

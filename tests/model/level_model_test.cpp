@@ -42,6 +42,29 @@ TEST(LevelModel, FreshModelHoldsTheStartValues)
     EXPECT_EQ(m->labelFontSize, 0);
 }
 
+// The maps are not written on construction; they must still start empty when the
+// memory the model gets was a used model's before.
+TEST(LevelModel, ModelMadeWhereAUsedOneWasFreedStartsWithEmptyMaps)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto used = test::freshModel();
+        for (int c = 0; c < TableSize; ++c) {
+            for (int r = 0; r < TableSize; ++r) {
+                used->paletteMap[c][r] = 7;
+                used->fieldMap[c][r] = -1;
+            }
+        }
+        used.reset();
+        auto m = test::freshModel();
+        for (int c = 0; c < TableSize; ++c) {
+            for (int r = 0; r < TableSize; ++r) {
+                ASSERT_EQ(m->paletteMap[c][r], 0) << "round " << round << " at " << c << "," << r;
+                ASSERT_EQ(m->fieldMap[c][r], 0) << "round " << round << " at " << c << "," << r;
+            }
+        }
+    }
+}
+
 TEST(LevelModel, FieldCountsStayWithinTheTable)
 {
     struct Case { int64_t set; int32_t stored; };
