@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QTimer>
 #include <iostream>
 #include <memory>
 
@@ -65,7 +66,6 @@ int runProgram(int argc, char* argv[])
     if (command.mode == CommandLine::Mode::Exit)
         return command.exitCode;
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg")));
     QApplication::setDesktopFileName(QStringLiteral("kestrom"));
     installRussianTranslation(app);
     OpenDialog::setFallbackFolders(installedSampleResFolders());
@@ -75,6 +75,9 @@ int runProgram(int argc, char* argv[])
     TForm2 Form2;  // never shown
 
     Form1.showMaximized();
+    // Reading the icon loads the SVG icon plugin; the window need not wait for that
+    // to appear, the icon follows as soon as the event loop runs.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
     if (command.mode == CommandLine::Mode::Open)
         runHandler([&] { Form1.openProject(command.projectDir); });
     return QApplication::exec();

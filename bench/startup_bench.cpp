@@ -31,8 +31,11 @@ Start startUntilFirstPaint(const char* program)
     const auto begin = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        // Only the writing end goes through exec.
+        // Only the writing end goes through exec; Qt's warnings would break up the table.
         ::fcntl(pipeFds[1], F_SETFD, 0);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
         ::setenv("KESTROM_FIRST_PAINT_FD", std::to_string(pipeFds[1]).c_str(), 1);
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
