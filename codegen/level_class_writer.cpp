@@ -1,6 +1,7 @@
 // Writes the level class file from the field and the tile size.
 #include "codegen/level_class_writer.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "codegen/level_class_text.h"
@@ -44,12 +45,17 @@ void appendLayerLine(SourceText& text, const LevelModel& model)
 // The map list, row by row, each value followed by a comma, the last one too.
 void appendPoleLine(SourceText& text, const LevelModel& model)
 {
+    static_assert(poleValueEnd.size() == 1);
+    // A map value is an int32_t: at most eleven characters and its comma.
+    constexpr size_t cellRoom = 12;
     text.append(poleStart);
     for (int32_t r = 0; r < model.fieldRows; ++r) {
+        char* out = text.beginRun(static_cast<size_t>(model.fieldColumns) * cellRoom);
         for (int32_t c = 0; c < model.fieldColumns; ++c) {
-            text.appendNumber(model.fieldMap[c][r]);
-            text.append(poleValueEnd);
+            out = std::to_chars(out, out + cellRoom, model.fieldMap[c][r]).ptr;
+            *out++ = poleValueEnd[0];
         }
+        text.endRun(out);
     }
     text.append(poleEnd);
     text.endLine();

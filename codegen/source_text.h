@@ -37,6 +37,20 @@ public:
         size_ = static_cast<size_t>(std::to_chars(at, at + maxDigits, value).ptr - data_.get());
     }
 
+    /// Room for `bytes` more characters, to be written at the pointer returned
+    /// and closed with endRun(end). Long runs of numbers go faster this way: the
+    /// write position stays in a register instead of going back to memory.
+    char* beginRun(size_t bytes)
+    {
+        room(bytes);
+        return data_.get() + size_;
+    }
+
+    void endRun(char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+
+    /// The most characters appendNumber writes.
+    static constexpr size_t maxDigits = 20;  // "-9223372036854775808"
+
     void endLine() { append(std::string_view("\r\n")); }
 
     void appendLine(std::string_view line)
@@ -48,8 +62,6 @@ public:
     std::string_view view() const { return {data_.get(), size_}; }
 
 private:
-    static constexpr size_t maxDigits = 20;  // "-9223372036854775808"
-
     void room(size_t more)
     {
         if (capacity_ - size_ < more)
