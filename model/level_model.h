@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/pixel_image.h"
@@ -78,6 +79,12 @@ struct LevelModel {
     TRect exitZone{};
     TPoint dragStart{};
     int32_t labelFontSize = 0;
+
+private:
+    // Only operator new zeroes the maps: a model on the stack, in a container or
+    // inside another object would start with garbage there, so none can be made.
+    ~LevelModel() = default;
+    friend struct std::default_delete<LevelModel>;
 };
 
 /// True when (column, row) addresses an entry of a TableSize x TableSize map.
