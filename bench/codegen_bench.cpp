@@ -2,7 +2,6 @@
 // the generation beside the same bytes written plainly and written as safely as it writes them.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
@@ -21,24 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A project folder with a src folder, removed when the benchmark ends.
-struct TempProject {
-    TempProject()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kestrom-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
-        fs::create_directory(root / "src");
-    }
-    ~TempProject()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
+using kestrom::bench::seconds;
+using kestrom::bench::TempProject;
 
 std::unique_ptr<kestrom::LevelModel> largestLevel(const std::string& projectDir)
 {
@@ -58,16 +42,6 @@ std::unique_ptr<kestrom::LevelModel> largestLevel(const std::string& projectDir)
     model->obstacleCount = TableSize - 1;
     model->entrance = {4000, 4000, 0, 0};
     return model;
-}
-
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 std::string wholeFile(const fs::path& path)
@@ -116,7 +90,7 @@ void writeDurably(const fs::path& path, const std::string& bytes)
 /// floors is what the crash safety costs, the rest is the generation's own.
 void BM_GenerateLargestLevel(benchmark::State& state)
 {
-    TempProject project;
+    TempProject project({"src"});
     const auto model = largestLevel(project.root.string() + "/");
     kestrom::generateLevelSources(*model, "Etap0");
     const fs::path src = project.root / "src";
@@ -149,7 +123,7 @@ BENCHMARK(BM_GenerateLargestLevel)->Unit(benchmark::kMillisecond)->UseManualTime
 // What --open and --check read first.
 void BM_ReadLargestLevel(benchmark::State& state)
 {
-    TempProject project;
+    TempProject project({"src"});
     const auto model = largestLevel(project.root.string() + "/");
     kestrom::generateLevelSources(*model, "Etap0");
     for (auto _ : state)

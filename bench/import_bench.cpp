@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <spng.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "imageio/bmp_file.h"
 #include "imageio/bmp_reader.h"
 #include "imageio/large_buffer.h"
@@ -25,6 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kestrom::bench::seconds;
+using kestrom::bench::TempProject;
 
 void check(int error)
 {
@@ -95,33 +97,6 @@ void decodeOnly(const std::string& path, bool hugePages = false)
     benchmark::DoNotOptimize(out.data());
 }
 
-template <class F>
-double seconds(F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-/// A project folder with res/ and bmp/, removed at the end.
-struct Project {
-    Project()
-    {
-        std::string pattern = (fs::temp_directory_path() / "kestrom-import-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root = pattern;
-        fs::create_directory(root / "res");
-        fs::create_directory(root / "bmp");
-    }
-    ~Project()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
-};
-
 void BM_Import(benchmark::State& state, const std::string& png)
 {
     double import = 0, floor = 0, floorHuge = 0;
@@ -181,7 +156,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Project project;
+    TempProject project({"res", "bmp"});
     const PngKind kinds[] = {
         {"palette8_4096", 4096, SPNG_COLOR_TYPE_INDEXED, false},
         {"rgba_2048", 2048, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, false},

@@ -4,13 +4,13 @@
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "model/markup.h"
 #include "ui/Unit1.h"
 #include "widgets/draw_grid.h"
@@ -22,16 +22,7 @@
 namespace {
 
 using namespace kestrom;
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
+using bench::seconds;
 void settle()
 {
     for (int i = 0; i < 3; ++i)

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "codegen/generation_run.h"
@@ -14,6 +13,7 @@
 #include "model/level_model.h"
 #include "model/markup.h"
 #include "model/tile_slicing.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -77,30 +77,11 @@ MarkupTool toolOf(int32_t value)
     return static_cast<MarkupTool>(static_cast<uint32_t>(value) % 6);
 }
 
-struct Scratch {
-    std::string folder;
-    Scratch()
-    {
-        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/kestrom-fuzz-XXXXXX");
-        if (!mkdtemp(pattern.data()))
-            fail("scratch folder");
-        folder = pattern;
-        mkdir((folder + "/src").c_str(), 0755);
-    }
-    ~Scratch()
-    {
-        unlink((folder + "/src/Etap0.java").c_str());
-        unlink((folder + "/src/Ogetap0.java").c_str());
-        rmdir((folder + "/src").c_str());
-        rmdir(folder.c_str());
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Scratch scratch;
+    static const fuzz::ScratchFolder scratch({"src"});
     // Each input starts from a fresh model, copied rather than built on the stack.
     static const auto fresh = std::make_unique<LevelModel>();
     static auto model = std::make_unique<LevelModel>();

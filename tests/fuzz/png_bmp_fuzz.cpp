@@ -10,6 +10,7 @@
 #include "imageio/bmp_file.h"
 #include "imageio/png_reader.h"
 #include "model/errors.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -82,28 +83,11 @@ void checkBitmap(const std::vector<uint8_t>& bmp, const PixelImage& image)
     }
 }
 
-struct Scratch {
-    std::string folder;
-    Scratch()
-    {
-        std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/kestrom-fuzz-XXXXXX");
-        if (!mkdtemp(pattern.data()))
-            fail("scratch folder");
-        folder = pattern;
-    }
-    ~Scratch()
-    {
-        unlink((folder + "/in.png").c_str());
-        unlink((folder + "/out.bmp").c_str());
-        rmdir(folder.c_str());
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Scratch scratch;
+    static const fuzz::ScratchFolder scratch;
     const std::string png = scratch.folder + "/in.png";
     const std::string bmp = scratch.folder + "/out.bmp";
     FILE* file = std::fopen(png.c_str(), "wb");
