@@ -468,7 +468,7 @@ void Canvas::TextOut(int x, int y, const QString& text)
                 out[py][px] = qRgb(0, 0, 0);
         }
     }
-    changed(box | (stamp.inkBounds.translated(x, y) & picture_->rect()));
+    changed(box | (ink & picture_->rect()));
 }
 
 QFont Canvas::textFont() const

@@ -134,7 +134,7 @@ private:
     std::unordered_map<QString, TextStamp> stamps_;  // for stampFontSize_
     int stampFontSize_ = 0;
     std::vector<int> columns_;  // CopyRect's source column per destination column, kept between calls
-    std::vector<CellCopy> band_;  // CopyCells' row of cells, kept between calls
+    std::vector<CellCopy> band_;  // CopyCells' rows of cells, a few at a time, kept between calls
     /// One cell of a band that is a plain copy: destination columns first..first+count-1
     /// of rows top..bottom, from the source bytes at sourceOffset past the row's own offset.
     struct Run {

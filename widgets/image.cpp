@@ -86,24 +86,19 @@ void Image::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     followSize();
-    noteCover();
 }
 
 void Image::followSize()
 {
-    if (!followsSize_ || picture_.isNull() || picture_.size() == size())
-        return;
-    QImage resized(size(), QImage::Format_RGB32);
-    if (resized.isNull()) {
-        picture_ = QImage();
-        noteCover();
-        return;
+    if (followsSize_ && !picture_.isNull() && picture_.size() != size()) {
+        QImage resized(size(), QImage::Format_RGB32);
+        if (!resized.isNull()) {
+            resized.fill(Qt::white);
+            QPainter painter(&resized);
+            painter.drawImage(0, 0, picture_);
+        }
+        picture_ = resized;
     }
-    resized.fill(Qt::white);
-    QPainter painter(&resized);
-    painter.drawImage(0, 0, picture_);
-    painter.end();
-    picture_ = resized;
     noteCover();
 }
 
