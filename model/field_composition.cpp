@@ -15,6 +15,12 @@ void requireCell(int32_t column, int32_t row, const char* what)
         throw EOutOfBounds(std::string(what) + " (" + numberText(int64_t{column}) + ", " +
                            numberText(int64_t{row}) + ") lies outside the table");
 }
+
+void requireSlot(int32_t slot)
+{
+    if (!inTable(slot))
+        throw EOutOfBounds("Tile slot " + numberText(int64_t{slot}) + " lies outside the table");
+}
 } // namespace
 
 int32_t pickTile(LevelModel& model, int32_t column, int32_t row)
@@ -41,6 +47,30 @@ void clearField(LevelModel& model)
     for (int32_t c = 0; c < model.fieldColumns; ++c)
         for (int32_t r = 0; r < model.fieldRows; ++r)
             model.fieldMap[c][r] = 0;
+}
+
+void setFieldCell(LevelModel& model, int32_t column, int32_t row, int32_t slot)
+{
+    requireCell(column, row, "Field cell");
+    requireSlot(slot);
+    model.fieldMap[column][row] = slot;
+}
+
+int32_t selectTile(LevelModel& model, int32_t slot)
+{
+    requireSlot(slot);
+    model.selectedTile = slot;
+    return slot;
+}
+
+int32_t tileAtPixel(const LevelModel& model, int32_t x, int32_t y)
+{
+    for (int32_t k = 1; k <= model.tileCount && k < TableSize; ++k) {
+        const TRect& t = model.tileRects[k];
+        if (x >= t.Left && x < t.Right && y >= t.Top && y < t.Bottom)
+            return k;
+    }
+    return 0;
 }
 
 SizingResult sizeField(LevelModel& model, int32_t tilesetWidth, int32_t tilesetHeight,

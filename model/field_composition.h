@@ -27,6 +27,17 @@ ToggleResult toggleFieldCell(LevelModel& model, int32_t column, int32_t row);
 /// Empties every cell of the field; cells outside it keep their slots.
 void clearField(LevelModel& model);
 
+/// fieldMap[column][row] := slot. A stroke's step: unlike the toggle it never
+/// turns a laid cell into an empty one unless slot is 0.
+void setFieldCell(LevelModel& model, int32_t column, int32_t row, int32_t slot);
+
+/// selectedTile := slot, for picks outside the palettes (the tileset view, a
+/// field cell); returns it.
+int32_t selectTile(LevelModel& model, int32_t slot);
+
+/// The tile of the last split whose rectangle holds tileset pixel (x, y), or 0.
+int32_t tileAtPixel(const LevelModel& model, int32_t x, int32_t y);
+
 /// Sizes the field from a requested size in pixels, within what a grid of
 /// gridWidth x gridHeight pixels can show and at most TableSize cells a side.
 /// Results are stored step by step; a tile size of zero raises the division

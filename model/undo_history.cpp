@@ -1,0 +1,246 @@
+// Recording steps as differences, and moving back and forth through them.
+#include "model/undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrom {
+
+namespace {
+constexpr size_t CellBits = size_t(TableSize) * TableSize;
+constexpr size_t SeenWords = (CellBits + 63) / 64;
+
+size_t bitOf(int32_t column, int32_t row) { return size_t(column) * TableSize + size_t(row); }
+} // namespace
+
+/// The three tables as they were when the open step began.
+struct UndoHistory::Tables {
+    TRect tiles[TableSize];
+    TRect obstacles[TableSize];
+    TRect guardPosts[TableSize];
+};
+
+size_t UndoStep::bytes() const
+{
+    return sizeof(UndoStep) + name.capacity() + field.bytes() + palette.bytes() + rects.capacity() * sizeof(RectChange) +
+           (controlsBefore ? controlsBefore->maximumText.capacity() + controlsBefore->fieldText.capacity() : 0) +
+           (controlsAfter ? controlsAfter->maximumText.capacity() + controlsAfter->fieldText.capacity() : 0);
+}
+
+void UndoHistory::MapNotes::note(const LevelMap& map, int32_t column, int32_t row)
+{
+    if (!inTable(column, row))
+        return;
+    const size_t bit = bitOf(column, row);
+    uint64_t& word = seen[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if (word & mask)
+        return;
+    word |= mask;
+    cells.push_back(Noted{column, row, map[column][row]});
+}
+
+void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32_t rows)
+{
+    columns = std::clamp(columns, 0, TableSize);
+    rows = std::clamp(rows, 0, TableSize);
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r)
+            note(map, c, r);
+}
+
+MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
+{
+    // Areas come in column order already; a stroke's cells in the order the pointer went.
+    if (!std::is_sorted(cells.begin(), cells.end()))
+        std::sort(cells.begin(), cells.end());
+    MapDelta delta;
+    for (const Noted& n : cells) {
+        const int32_t now = map[n.column][n.row];
+        if (now != n.before)
+            delta.add(n.column, n.row, n.before, now);
+    }
+    delta.shrink();
+    return delta;
+}
+
+void UndoHistory::MapNotes::clear()
+{
+    if (cells.size() * 8 < SeenWords) {
+        for (const Noted& n : cells)
+            seen[bitOf(n.column, n.row) / 64] = 0;
+    } else {
+        std::fill(seen.begin(), seen.end(), 0);
+    }
+    cells.clear();
+    // A clear of the whole field notes a quarter million cells; that room is not kept for every toggle after it.
+    if (cells.capacity() > 4096)
+        cells.shrink_to_fit();
+}
+
+UndoHistory::UndoHistory(size_t byteLimit) : byteLimit_(byteLimit), tablesBefore_(std::make_unique<Tables>())
+{
+    fieldNotes_.seen.assign(SeenWords, 0);
+    paletteNotes_.seen.assign(SeenWords, 0);
+}
+
+UndoHistory::~UndoHistory() = default;
+
+void UndoHistory::begin(const LevelModel& model)
+{
+    if (depth_++ > 0)
+        return;
+    name_.clear();
+    scalarsBefore_ = LevelScalars::of(model);
+    std::memcpy(tablesBefore_->tiles, model.tileRects, sizeof model.tileRects);
+    std::memcpy(tablesBefore_->obstacles, model.obstacles, sizeof model.obstacles);
+    std::memcpy(tablesBefore_->guardPosts, model.guardPosts, sizeof model.guardPosts);
+    controlsBefore_.reset();
+    controlsAfter_.reset();
+}
+
+void UndoHistory::noteFieldCell(const LevelModel& model, int32_t column, int32_t row)
+{
+    if (recording())
+        fieldNotes_.note(model.fieldMap, column, row);
+}
+
+void UndoHistory::noteFieldArea(const LevelModel& model, int32_t columns, int32_t rows)
+{
+    if (recording())
+        fieldNotes_.noteArea(model.fieldMap, columns, rows);
+}
+
+void UndoHistory::notePaletteArea(const LevelModel& model, int32_t columns, int32_t rows)
+{
+    if (recording())
+        paletteNotes_.noteArea(model.paletteMap, columns, rows);
+}
+
+void UndoHistory::setControlsBefore(const ControlValues& values)
+{
+    if (recording() && !controlsBefore_)
+        controlsBefore_ = values;
+}
+
+void UndoHistory::setControlsAfter(const ControlValues& values)
+{
+    if (recording())
+        controlsAfter_ = values;
+}
+
+bool UndoHistory::end(const LevelModel& model, const std::string& name)
+{
+    if (depth_ == 0)
+        return false;
+    if (--depth_ > 0) {
+        if (name_.empty())
+            name_ = name;
+        return false;
+    }
+
+    UndoStep step;
+    step.name = name.empty() ? name_ : name;
+    step.before = scalarsBefore_;
+    step.after = LevelScalars::of(model);
+    step.field = fieldNotes_.changes(model.fieldMap);
+    step.palette = paletteNotes_.changes(model.paletteMap);
+    fieldNotes_.clear();
+    paletteNotes_.clear();
+    const struct {
+        RectChange::Table table;
+        const TRect* before;
+    } tables[] = {{RectChange::Tiles, tablesBefore_->tiles},
+                  {RectChange::Obstacles, tablesBefore_->obstacles},
+                  {RectChange::GuardPosts, tablesBefore_->guardPosts}};
+    for (const auto& t : tables) {
+        const TRect* now = rectTable(model, t.table);
+        for (int32_t k = 0; k < TableSize; ++k)
+            if (!(now[k] == t.before[k]))
+                step.rects.push_back(RectChange{t.table, k, t.before[k], now[k]});
+    }
+    step.rects.shrink_to_fit();
+    step.controlsBefore = std::move(controlsBefore_);
+    step.controlsAfter = std::move(controlsAfter_);
+    controlsBefore_.reset();
+    controlsAfter_.reset();
+
+    const bool controlsChanged = step.controlsBefore && step.controlsAfter && !(*step.controlsBefore == *step.controlsAfter);
+    if (step.before == step.after && step.field.empty() && step.palette.empty() && step.rects.empty() && !controlsChanged)
+        return false;
+    keep(std::move(step));
+    return true;
+}
+
+void UndoHistory::keep(UndoStep&& step)
+{
+    // A new step ends the redo branch; a clean point on it can no longer be reached.
+    while (steps_.size() > next_) {
+        bytes_ -= steps_.back().bytes();
+        steps_.pop_back();
+    }
+    if (clean_ > static_cast<int64_t>(next_))
+        clean_ = -1;
+    bytes_ += step.bytes();
+    steps_.push_back(std::move(step));
+    next_ = steps_.size();
+    // The newest step stays even alone over the limit: it is the one the designer just made.
+    while (bytes_ > byteLimit_ && steps_.size() > 1)
+        dropOldest();
+}
+
+void UndoHistory::dropOldest()
+{
+    bytes_ -= steps_.front().bytes();
+    steps_.pop_front();
+    --next_;
+    clean_ = clean_ <= 0 ? -1 : clean_ - 1;
+}
+
+namespace {
+
+void putBack(LevelModel& model, const UndoStep& step, bool forward)
+{
+    (forward ? step.after : step.before).applyTo(model);
+    if (forward) {
+        step.field.redo(model.fieldMap);
+        step.palette.redo(model.paletteMap);
+    } else {
+        step.field.undo(model.fieldMap);
+        step.palette.undo(model.paletteMap);
+    }
+    for (const RectChange& r : step.rects)
+        rectTable(model, r.table)[r.slot] = forward ? r.after : r.before;
+}
+
+} // namespace
+
+const UndoStep* UndoHistory::undo(LevelModel& model)
+{
+    if (recording() || next_ == 0)
+        return nullptr;
+    --next_;
+    putBack(model, steps_[next_], false);
+    return &steps_[next_];
+}
+
+const UndoStep* UndoHistory::redo(LevelModel& model)
+{
+    if (recording() || next_ >= steps_.size())
+        return nullptr;
+    putBack(model, steps_[next_], true);
+    return &steps_[next_++];
+}
+
+void UndoHistory::reset(bool clean)
+{
+    depth_ = 0;
+    fieldNotes_.clear();
+    paletteNotes_.clear();
+    steps_.clear();
+    bytes_ = 0;
+    next_ = 0;
+    clean_ = clean ? 0 : -1;
+}
+
+} // namespace kestrom

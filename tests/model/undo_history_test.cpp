@@ -1,0 +1,238 @@
+// The undo history: what a step keeps, nesting, the clean point and the memory budget.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/field_composition.h"
+#include "model/tile_slicing.h"
+#include "model/undo_history.h"
+#include "model/undoable_edits.h"
+#include "tests/model/model_fixture.h"
+
+namespace kestrom {
+namespace {
+
+std::unique_ptr<LevelModel> copyOf(const LevelModel& m)
+{
+    auto copy = test::freshModel();
+    *copy = m;
+    return copy;
+}
+
+TEST(UndoHistory, AStepKeepsOnlyTheCellsThatChanged)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    m->fieldColumns = 501;
+    m->fieldRows = 501;
+    m->selectedTile = 4;
+    for (int c = 0; c < 10; ++c)
+        recordToggleFieldCell(history, *m, c, 7);
+    const size_t beforeClear = history.bytes();
+    recordClearField(history, *m);
+    ASSERT_TRUE(history.nextUndo());
+    // Ten changed cells of a quarter million in the field: nowhere near a megabyte.
+    EXPECT_EQ(history.nextUndo()->field.cellCount(), 10u);
+    EXPECT_LT(history.bytes() - beforeClear, 4096u);
+
+    // A clear that changes nothing is no step at all.
+    const size_t steps = history.size();
+    recordClearField(history, *m);
+    EXPECT_EQ(history.size(), steps);
+}
+
+TEST(UndoHistory, AClearOfTheLargestFieldCostsItsCellsAndComesBackWhole)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    m->fieldColumns = 501;
+    m->fieldRows = 501;
+    for (int c = 0; c < 501; ++c)
+        for (int r = 0; r < 501; ++r)
+            m->fieldMap[c][r] = 1 + (c * 7 + r) % 300;
+    const auto filled = copyOf(*m);
+    recordClearField(history, *m);
+    EXPECT_EQ(history.nextUndo()->field.cellCount(), 501u * 501u);
+    // Before and after of each cell, and little besides.
+    EXPECT_LT(history.bytes(), 2u * 4u * 501u * 501u + 64u * 1024u);
+    const auto cleared = copyOf(*m);
+    history.undo(*m);
+    EXPECT_TRUE(sameLevelData(*m, *filled));
+    history.redo(*m);
+    EXPECT_TRUE(sameLevelData(*m, *cleared));
+}
+
+TEST(UndoHistory, NestedStepsAreOneNamedByTheOutermost)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    m->fieldColumns = 10;
+    m->fieldRows = 10;
+    m->selectedTile = 3;
+    const auto before = copyOf(*m);
+    {
+        RecordedStep stroke(history, *m);
+        for (int c = 0; c < 6; ++c)
+            recordSetFieldCell(history, *m, c, c % 2, 3);
+        stroke.name("мазок");
+    }
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.nextUndo()->name, "мазок");
+    EXPECT_EQ(history.nextUndo()->field.cellCount(), 6u);
+
+    // Without a name of its own the outer step takes its first inner step's.
+    {
+        RecordedStep outer(history, *m);
+        recordToggleFieldCell(history, *m, 9, 9);
+        recordToggleFieldCell(history, *m, 8, 8);
+    }
+    EXPECT_EQ(history.nextUndo()->name, "клетка 9, 9");
+
+    history.undo(*m);
+    history.undo(*m);
+    EXPECT_TRUE(sameLevelData(*m, *before));
+    EXPECT_EQ(history.undo(*m), nullptr);
+}
+
+TEST(UndoHistory, ACellTouchedTwiceInOneStepGoesBackToItsFirstValue)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    m->fieldColumns = 3;
+    m->fieldRows = 3;
+    m->fieldMap[1][1] = 5;
+    m->selectedTile = 2;
+    {
+        RecordedStep step(history, *m);
+        recordToggleFieldCell(history, *m, 1, 1);  // 5 -> 0
+        recordToggleFieldCell(history, *m, 1, 1);  // 0 -> 2
+        recordClearField(history, *m);             // 2 -> 0
+    }
+    // 5 -> 0 overall; cells the clear noted but did not change are not kept.
+    EXPECT_EQ(history.nextUndo()->field.cellCount(), 1u);
+    history.undo(*m);
+    EXPECT_EQ(m->fieldMap[1][1], 5);
+}
+
+TEST(UndoHistory, APickIsNoStepAndUndoLeavesThePickAlone)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    splitTileset(*m, 160, 96, 5, 3, 15);
+    {
+        RecordedStep step(history, *m);
+        pickTile(*m, 0, 2);
+    }
+    EXPECT_EQ(history.size(), 0u);
+    recordToggleFieldCell(history, *m, 0, 0);
+    pickTile(*m, 0, 4);
+    history.undo(*m);
+    EXPECT_EQ(m->selectedTile, 5);
+    EXPECT_EQ(m->fieldMap[0][0], 0);
+    history.redo(*m);
+    EXPECT_EQ(m->fieldMap[0][0], 3);  // what the toggle laid, not the tile picked since
+}
+
+TEST(UndoHistory, ControlsComeBackWithTheirStep)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    ControlValues shown;
+    shown.hasSizing = true;
+    ControlValues sized = shown;
+    sized.maximumText = "868x651";
+    sized.fieldText = "0x0";
+    {
+        RecordedStep step(history, *m);
+        history.setControlsBefore(shown);
+        history.setControlsAfter(sized);
+    }
+    // Only the texts changed, which the designer sees: still a step.
+    ASSERT_EQ(history.size(), 1u);
+    const UndoStep* undone = history.undo(*m);
+    ASSERT_TRUE(undone && undone->controlsBefore && undone->controlsAfter);
+    EXPECT_EQ(*undone->controlsBefore, shown);
+    EXPECT_EQ(*undone->controlsAfter, sized);
+}
+
+TEST(UndoHistory, TheCleanPointFollowsUndoAndIsLostWithItsBranch)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    EXPECT_TRUE(history.isClean());
+    recordSetEntrance(history, *m, 1, 1);
+    EXPECT_FALSE(history.isClean());
+    history.markClean();
+    recordSetEntrance(history, *m, 2, 2);
+    EXPECT_FALSE(history.isClean());
+    history.undo(*m);
+    EXPECT_TRUE(history.isClean());
+    history.undo(*m);
+    EXPECT_FALSE(history.isClean());
+    // A new step where the clean level was a redo away: it can never come back.
+    recordSetEntrance(history, *m, 3, 3);
+    history.undo(*m);
+    EXPECT_FALSE(history.isClean());
+    history.redo(*m);
+    EXPECT_FALSE(history.isClean());
+
+    history.reset(false);
+    EXPECT_FALSE(history.isClean());
+    history.reset(true);
+    EXPECT_TRUE(history.isClean());
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST(UndoHistory, TheOldestStepsGoWhenTheBudgetIsSpent)
+{
+    auto m = test::freshModel();
+    m->fieldColumns = 100;
+    m->fieldRows = 100;
+    // Room for about three clears of 10,000 cells (80 KB each).
+    UndoHistory history(260 * 1024);
+    for (int round = 1; round <= 6; ++round) {
+        m->selectedTile = round;
+        for (int c = 0; c < 100; ++c)
+            for (int r = 0; r < 100; ++r)
+                setFieldCell(*m, c, r, round);
+        recordClearField(history, *m);
+        EXPECT_LE(history.bytes(), history.byteLimit());
+    }
+    EXPECT_EQ(history.size(), 3u);
+    history.markClean();
+    int undone = 0;
+    while (history.undo(*m))
+        ++undone;
+    EXPECT_EQ(undone, 3);
+    // The oldest kept clear is the fourth: undoing it gives the field of round 4.
+    EXPECT_EQ(m->fieldMap[99][99], 4);
+
+    // Dropping the step the clean point stood before makes it unreachable.
+    UndoHistory small(200 * 1024);
+    small.markClean();
+    for (int round = 1; round <= 4; ++round) {
+        for (int c = 0; c < 100; ++c)
+            for (int r = 0; r < 100; ++r)
+                setFieldCell(*m, c, r, round);
+        recordClearField(small, *m);
+    }
+    while (small.undo(*m)) {
+    }
+    EXPECT_FALSE(small.isClean());
+}
+
+TEST(UndoHistory, NothingMovesWhileAStepIsOpen)
+{
+    auto m = test::freshModel();
+    UndoHistory history;
+    recordSetEntrance(history, *m, 5, 5);
+    history.begin(*m);
+    EXPECT_EQ(history.undo(*m), nullptr);
+    EXPECT_EQ(m->entrance.Left, 5);
+    history.end(*m, "");
+    EXPECT_NE(history.undo(*m), nullptr);
+    EXPECT_EQ(m->entrance.Left, 0);
+}
+
+} // namespace
+} // namespace kestrom
