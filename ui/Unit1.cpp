@@ -22,6 +22,10 @@
 #include "model/field_composition.h"
 #include "model/number_text.h"
 #include "model/tile_slicing.h"
+#include "model/undoable_edits.h"
+#include "ui/field_strokes.h"
+#include "ui/tile_picking.h"
+#include "ui/undo_commands.h"
 #include "widgets/accessibility.h"
 #include "widgets/bit_btn.h"
 #include "widgets/canvas.h"
@@ -159,6 +163,9 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     PageControl1->setActivePage(TabSheet1);
 
     bindEvents();
+    undoCommands_ = std::make_unique<UndoCommands>(*this);
+    strokes_ = std::make_unique<FieldStrokes>(*this);
+    picking_ = std::make_unique<TilePicking>(*this);
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
     ErrorReport::setObserver([this](const ErrorReport::Report& r) { say(QStringLiteral("Ошибка: ") + r.message); });
@@ -336,7 +343,8 @@ void TForm1::showFieldCellUnderPointer(int x, int y)
         StatusBar1->clearPointerHint();
         return;
     }
-    StatusBar1->showPointerHint(QStringLiteral("Клетка %1, %2: %3")
+    StatusBar1->showPointerHint(QStringLiteral("Клетка %1, %2: %3. Левая кнопка кладёт или убирает, правая "
+                                               "рисует (с Shift стирает), средняя берёт фрагмент клетки")
                                     .arg(number(cell.x()), number(cell.y()),
                                          tileName(model_.fieldMap[cell.x()][cell.y()])));
 }
@@ -415,12 +423,12 @@ void TForm1::refreshViews()
     layOutPalette(model_, PaletteRows);
     paintPalette(DrawGrid1);
     paintPalette(DrawGrid3);
-    // Cells holding slot 100 or more keep what they show.
+    // Cells holding slot 100 or more keep what they show, unless the split has that tile.
     DrawGrid2->canvas().CopyCells(
         model_.fieldColumns, model_.fieldRows, [&](int c, int r) { return DrawGrid2->CellRect(c, r); },
         Image1->canvas(), [&](int c, int r) {
             const int32_t slot = model_.fieldMap[c][r];
-            return slot < 100 ? tileRectOf(model_, slot) : TRect{};
+            return slot < 100 || slot <= model_.tileCount ? tileRectOf(model_, slot) : TRect{};
         });
 }
 
@@ -440,15 +448,22 @@ void TForm1::BitBtn4Click()
     Image1->setPicture(readBmpFile(imported.bmpPath));
     model_.tileset = std::move(imported.tileset);
     model_.projectDir = std::move(imported.projectDir);
-    say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3")
+    // Steps made with the old tileset would put back tiles of a picture that is gone.
+    history_.reset(false);
+    say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3. История правок начата заново.")
             .arg(QFileInfo(OpenDialog1.FileName).fileName(), dimensions(model_.tileset.width, model_.tileset.height),
                  fullFolder(model_.projectDir)));
 }
 
 void TForm1::BitBtn1Click()
 {
-    splitTileset(model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(), SpinEdit2->Value(),
-                 DrawGrid1->RowCount());
+    RecordedStep step(history_, model_);
+    history_.setControlsBefore(shownControls());
+    recordSplitTileset(history_, model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
+                       SpinEdit2->Value(), DrawGrid1->RowCount());
+    lastSplitColumns_ = SpinEdit1->Value();
+    lastSplitRows_ = SpinEdit2->Value();
+    history_.setControlsAfter(shownControls());
     DrawGrid2->setDefaultColWidth(model_.tileWidth);
     DrawGrid2->setDefaultRowHeight(model_.tileHeight);
     DrawGrid1->setVisible(false);
@@ -475,19 +490,24 @@ void TForm1::DrawGrid2SelectCell(int col, int row)
         DrawGrid2->canvas().CopyRect(cell, Image5->canvas(), Image5->ClientRect());
     else
         DrawGrid2->canvas().CopyRect(cell, Image1->canvas(), tileRectOf(model_, model_.selectedTile));
-    toggleFieldCell(model_, col, row);
+    recordToggleFieldCell(history_, model_, col, row);
 }
 
 void TForm1::BitBtn3Click()
 {
+    // The toggles that the grid's new counts fire belong to the sizing's step.
+    RecordedStep step(history_, model_);
+    history_.setControlsBefore(shownControls());
     const SizingResult sized =
-        sizeField(model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(), SpinEdit2->Value(),
-                  DrawGrid2->width(), DrawGrid2->height(), SpinEdit3->Value(), SpinEdit4->Value());
+        recordSizeField(history_, model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
+                        SpinEdit2->Value(), DrawGrid2->width(), DrawGrid2->height(), SpinEdit3->Value(),
+                        SpinEdit4->Value());
     setCaption(Label6, sized.maximumText);
     setCaption(Label8, sized.fieldText);
     DrawGrid2->setColCount(model_.fieldColumns);
     DrawGrid2->setRowCount(model_.fieldRows);
     Image3->setSize(sized.markupWidth, sized.markupHeight);
+    history_.setControlsAfter(shownControls());
     say(QStringLiteral("Поле: %1 клеток, %2 пикс.")
             .arg(dimensions(model_.fieldColumns, model_.fieldRows),
                  dimensions(int64_t{model_.fieldColumns} * model_.tileWidth,
@@ -497,9 +517,46 @@ void TForm1::BitBtn3Click()
 void TForm1::BitBtn2Click()
 {
     // The empty tile paints nothing into a cell; the erase below shows every cell empty.
-    clearField(model_);
+    recordClearField(history_, model_);
     DrawGrid2->setVisible(false);
     DrawGrid2->setVisible(true);
+}
+
+// ---- What the history keeps beside the level ----
+
+ControlValues TForm1::shownControls() const
+{
+    ControlValues v;
+    v.hasSplitCounts = true;
+    v.tileColumns = lastSplitColumns_;
+    v.tileRows = lastSplitRows_;
+    v.hasSizing = true;
+    v.maximumText = Label6->text().toStdString();
+    v.fieldText = Label8->text().toStdString();
+    v.markupWidth = Image3->width();
+    v.markupHeight = Image3->height();
+    return v;
+}
+
+void TForm1::showControls(const ControlValues& v)
+{
+    if (v.hasSplitCounts) {
+        lastSplitColumns_ = v.tileColumns;
+        lastSplitRows_ = v.tileRows;
+        SpinEdit1->setValue(v.tileColumns);
+        SpinEdit2->setValue(v.tileRows);
+    }
+    if (v.hasSizing) {
+        setCaption(Label6, v.maximumText);
+        setCaption(Label8, v.fieldText);
+        Image3->setSize(v.markupWidth, v.markupHeight);
+    }
+}
+
+void TForm1::finishOpenSteps()
+{
+    strokes_->finish();
+    closeMarkupStep({});
 }
 
 // ---- Markup page ----
@@ -566,26 +623,38 @@ void TForm1::pereris()
 
 void TForm1::TabSheet3Show() { pereris(); }
 
+void TForm1::closeMarkupStep(const std::string& name)
+{
+    if (!markupStepOpen_)
+        return;
+    markupStepOpen_ = false;
+    history_.end(model_, name);
+}
+
 void TForm1::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
+    // A press and its release make one step: the obstacle with its first corner.
+    closeMarkupStep({});
+    history_.begin(model_);
+    markupStepOpen_ = true;
     Canvas& cv = Image3->canvas();
     switch (markupTool()) {
     case toolObstacle:
     case toolExitZone:
         pereris();
         markPoint(cv, x, y);
-        beginDrag(model_, x, y);
+        recordBeginDrag(history_, model_, x, y);
         break;
     case toolGuardPost: {
         pereris();
         markPoint(cv, x, y);
-        const int32_t n = addGuardPost(model_, x, y);
+        const int32_t n = recordAddGuardPost(history_, model_, x, y);
         if (n != NotAdded)
             cv.TextOut(x + MarkupLabelOffset, y + MarkupLabelOffset, QStringLiteral("ох") + number(n));
         break;
     }
     case toolEntrance:
-        setEntrance(model_, x, y);
+        recordSetEntrance(history_, model_, x, y);
         pereris();
         break;
     case toolNone:
@@ -599,34 +668,38 @@ void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
     setMarkupStyle();
     Canvas& cv = Image3->canvas();
     const TPoint start = model_.dragStart;
+    std::string stepName;
     switch (markupTool()) {
     case toolObstacle: {
-        const int32_t n = addObstacle(model_, x, y);
+        const int32_t n = recordAddObstacle(history_, model_, x, y);
         if (n == NotAdded)
             break;
         cv.Rectangle(start.X, start.Y, x, y);
         cv.TextOut(start.X + MarkupLabelOffset, start.Y + MarkupLabelOffset, number(n));
+        stepName = "преграда " + std::to_string(n);
         break;
     }
     case toolExitZone:
         cv.Rectangle(start.X, start.Y, x, y);
-        setExitZone(model_, x, y);
+        recordSetExitZone(history_, model_, x, y);
         pereris();
+        stepName = "область выхода";
         break;
     default:
         break;
     }
+    closeMarkupStep(stepName);
 }
 
 void TForm1::BitBtn5Click()
 {
-    deleteLastObstacle(model_);
+    recordDeleteLastObstacle(history_, model_);
     pereris();
 }
 
 void TForm1::BitBtn7Click()
 {
-    deleteLastGuardPost(model_);
+    recordDeleteLastGuardPost(history_, model_);
     pereris();
 }
 
@@ -636,6 +709,7 @@ void TForm1::BitBtn6Click()
 {
     const std::string levelName = Edit1->text().toStdString();
     generateLevelSources(model_, levelName);
+    history_.markClean();
     say(QStringLiteral("Записаны %1 и %2 в папке проекта %3")
             .arg(QString::fromStdString(levelClassPath("", levelName)),
                  QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(model_.projectDir)));
@@ -708,6 +782,8 @@ void TForm1::openProject(const QString& dir)
     SpinEdit4->setValue(height);
     Image3->setSize(width, height);
     refreshViews();
+    // The opened level starts a history of its own, as it stands on disk.
+    history_.reset(true);
     StatusBar1->showMessage(columns > 0 && rows > 0
                                 ? QStringLiteral("Уровень загружен из %1").arg(dir)
                                 : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")

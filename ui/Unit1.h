@@ -3,9 +3,12 @@
 
 #include <QWidget>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "model/level_model.h"
 #include "model/markup.h"
+#include "model/undo_history.h"
 #include "widgets/open_dialog.h"
 
 class QGroupBox;
@@ -23,6 +26,9 @@ class PageControl;
 class SpeedButton;
 class StatusBar;
 class TabSheet;
+class FieldStrokes;
+class TilePicking;
+class UndoCommands;
 
 /// The editor's one window. Handlers read their controls, call the model's
 /// operations on the one LevelModel and paint the views they affect.
@@ -119,6 +125,21 @@ public:
     /// The markup tool in force: whichever tool button is down.
     MarkupTool markupTool() const;
 
+    LevelModel& model() { return model_; }
+    UndoHistory& history() { return history_; }
+    /// Closes a stroke or a markup press whose release has not come yet, so that
+    /// its step is whole before the history moves.
+    void finishOpenSteps();
+    /// What the sizing and the split show beside the level, for the history.
+    ControlValues shownControls() const;
+    /// Shows what a step's controls held: number boxes, sizing texts, picture size.
+    void showControls(const ControlValues& values);
+
+    /// The status bar's lasting line: what the last step did.
+    void say(const QString& text);
+    /// "фрагмент 7", or "пусто" for slot 0.
+    QString tileName(int32_t slot) const;
+
     ~TForm1() override;
 
 protected:
@@ -133,15 +154,21 @@ private:
     void nameForReaders();
     void setMarkupStyle();
 
-    // What the status bar says: after each step, under the pointer, and after a failure.
-    void say(const QString& text);
+    // What the status bar says under the pointer.
     void showFieldCellUnderPointer(int x, int y);
     void showMarkupPointUnderPointer(int x, int y);
-    QString tileName(int32_t slot) const;
+    void closeMarkupStep(const std::string& name);
     /// The informative text of an error report: the full path involved and what to do.
     QString adviceFor(const std::exception& error) const;
 
     LevelModel& model_;
+    UndoHistory history_;
+    bool markupStepOpen_ = false;  // a markup press whose release has not come
+    int lastSplitColumns_ = 5;     // the number boxes the last split used
+    int lastSplitRows_ = 5;
+    std::unique_ptr<UndoCommands> undoCommands_;
+    std::unique_ptr<FieldStrokes> strokes_;
+    std::unique_ptr<TilePicking> picking_;
 };
 
 } // namespace kestrom

@@ -8,6 +8,7 @@
 #include <qdrawutil.h>
 #include <QShowEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "widgets/accessibility.h"
 #include "widgets/error_report.h"
@@ -37,6 +38,18 @@ void DrawGrid::erase()
         backing_.fill(Background);
     linesDue_ = backing_.rect();
     update();
+}
+
+void DrawGrid::EraseCell(int col, int row)
+{
+    const TRect r = CellRect(col, row);
+    if (backing_.isNull() || r.Right <= r.Left || r.Bottom <= r.Top)
+        return;
+    const QRect cell(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    QPainter p(&backing_);
+    p.fillRect(cell, Background);
+    p.end();
+    update(cell.translated(clientOrigin()));
 }
 
 // Everything right of `cols` columns and below `rows` rows shows the background.
@@ -98,11 +111,11 @@ void DrawGrid::setDefaultRowHeight(int height)
 void DrawGrid::moveTo(int col, int row)
 {
     // The focus frame follows the current cell: only the two cells it leaves and enters repaint.
-    if (hasFocus())
+    if (focusFrameShown())
         update(focusFrameArea());
     col_ = col;
     row_ = row;
-    if (hasFocus())
+    if (focusFrameShown())
         update(focusFrameArea());
     notifyCurrentCellMoved(this);
     if (OnSelectCell)
@@ -210,9 +223,25 @@ QPoint DrawGrid::MouseToCell(int x, int y) const
 
 void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
+    setFocusVisible(false);
+    const QPoint p = event->position().toPoint() - clientOrigin();
+    if (event->button() == Qt::RightButton && !stroking_) {
+        stroking_ = true;
+        strokeAt_ = p;
+        strokeCell_ = QPoint(-1, -1);
+        if (OnStrokeBegin)
+            runHandler([&] { OnStrokeBegin(event->modifiers()); });
+        strokeTo(p);
+        return;
+    }
+    if (event->button() == Qt::MiddleButton) {
+        const QPoint cell = MouseToCell(p.x(), p.y());
+        if (cell.x() >= 0 && OnCellPick)
+            runHandler([&] { OnCellPick(cell.x(), cell.y()); });
+        return;
+    }
     if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier))
         return;
-    const QPoint p = event->position().toPoint() - clientOrigin();
     const QPoint cell = MouseToCell(p.x(), p.y());
     if (cell.x() >= 0)
         moveTo(cell.x(), cell.y());
@@ -221,8 +250,68 @@ void DrawGrid::mousePressEvent(QMouseEvent* event)
 void DrawGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint() - clientOrigin();
+    if (stroking_ && (event->buttons() & Qt::RightButton))
+        strokeTo(p);
     if (OnMouseMove)
         runHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton || !stroking_)
+        return;
+    strokeTo(event->position().toPoint() - clientOrigin());
+    endStroke();
+}
+
+void DrawGrid::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A page switch in the middle of a stroke ends it: no release would reach a hidden grid.
+    if (stroking_)
+        endStroke();
+}
+
+void DrawGrid::endStroke()
+{
+    stroking_ = false;
+    if (OnStrokeEnd)
+        runHandler(OnStrokeEnd);
+}
+
+// Grid lines belong to the cell left of or above them, so a stroke across them has no gaps.
+bool DrawGrid::strokeCellAt(QPoint client, QPoint& cell) const
+{
+    const QSize area = clientSize();
+    if (client.x() < 0 || client.y() < 0 || client.x() >= area.width() || client.y() >= area.height())
+        return false;
+    const int64_t col = client.x() / pitchX(), row = client.y() / pitchY();
+    if (col >= colCount_ || row >= rowCount_)
+        return false;
+    cell = QPoint(int(col), int(row));
+    return true;
+}
+
+// Every pixel of the way from the last place to p, so a fast move skips no cell.
+void DrawGrid::strokeTo(QPoint p)
+{
+    const QPoint from = strokeAt_;
+    strokeAt_ = p;
+    const int64_t dx = int64_t(p.x()) - from.x(), dy = int64_t(p.y()) - from.y();
+    const int64_t steps = std::max<int64_t>({std::abs(dx), std::abs(dy), 1});
+    for (int64_t i = 0; i <= steps; ++i) {
+        const QPoint at(int(from.x() + (dx * i + (dx >= 0 ? steps / 2 : -steps / 2)) / steps),
+                        int(from.y() + (dy * i + (dy >= 0 ? steps / 2 : -steps / 2)) / steps));
+        QPoint cell;
+        if (!strokeCellAt(at, cell) || cell == strokeCell_)
+            continue;
+        strokeCell_ = cell;
+        if (OnStrokeCell)
+            runHandler([&] { OnStrokeCell(cell.x(), cell.y()); });
+        // The handler may have ended the stroke (an error report takes the mouse).
+        if (!stroking_)
+            return;
+    }
 }
 
 void DrawGrid::leaveEvent(QEvent* event)
@@ -235,8 +324,25 @@ void DrawGrid::leaveEvent(QEvent* event)
 void DrawGrid::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // As the web's :focus-visible: a frame for the keyboard, none for the mouse;
+    // a window coming back to the front keeps what it had.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason: focusVisible_ = false; break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason: break;
+    default: focusVisible_ = true; break;
+    }
     update();
     notifyCurrentCellMoved(this);
+}
+
+void DrawGrid::setFocusVisible(bool visible)
+{
+    if (focusVisible_ == visible)
+        return;
+    focusVisible_ = visible;
+    if (hasFocus())
+        update(focusFrameArea());
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent* event)
@@ -257,7 +363,7 @@ QRect DrawGrid::focusFrameArea() const
 
 void DrawGrid::paintFocusFrame(QPainter& p) const
 {
-    if (!hasFocus())
+    if (!focusFrameShown())
         return;
     // A stroked rectangle covers one pixel more than its size: the frame stays on the cell's own pixels.
     const QRect frame = focusFrameArea().adjusted(0, 0, -1, -1);
@@ -269,8 +375,12 @@ void DrawGrid::paintFocusFrame(QPainter& p) const
     p.restore();
 }
 
-// The second press of a double-click selects nothing.
-void DrawGrid::mouseDoubleClickEvent(QMouseEvent*) {}
+// The second press of a double-click selects nothing; for the other buttons it is a press like any other.
+void DrawGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        mousePressEvent(event);
+}
 
 int DrawGrid::fullyVisibleRows() const
 {
@@ -293,6 +403,7 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
+    setFocusVisible(true);
     col = std::clamp<int64_t>(col, 0, colCount_ - 1);
     row = std::clamp<int64_t>(row, 0, rowCount_ - 1);
     if (col != col_ || row != row_)

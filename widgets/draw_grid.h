@@ -21,6 +21,9 @@ namespace kestrom {
 /// Shift, not while dragging), on the navigation keys, and when fewer columns or
 /// rows leave the current cell outside. The grid lines are kept in canvas()'s
 /// picture: what a handler draws where one runs gives way to it at the next repaint.
+/// The right button draws strokes and the middle button picks a cell, for whoever
+/// listens; neither moves the current cell. The current cell is framed only while
+/// the focus came by keyboard, never after a mouse press.
 class DrawGrid : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,12 @@ public:
     /// Draws on what the grid shows, in client coordinates.
     Canvas& canvas() { return canvas_; }
 
+    /// Every cell shows the background again, as after the grid was shown; the
+    /// focus stays where it is.
+    void EraseCells() { erase(); }
+    /// The one cell shows the background again.
+    void EraseCell(int col, int row);
+
     /// The cell under the client point (x, y), or (-1, -1) off the cells and on grid lines.
     QPoint MouseToCell(int x, int y) const;
 
@@ -60,6 +69,20 @@ public:
     /// What a cell shows, in words, for the accessibility tree ("фрагмент 7").
     std::function<QString(int col, int row)> OnCellName;
 
+    /// A right-button stroke: its press (with the keys held), every cell the
+    /// pointer passes while the button is held, those between two moves included,
+    /// each once in a row, and its release.
+    std::function<void(Qt::KeyboardModifiers modifiers)> OnStrokeBegin;
+    std::function<void(int col, int row)> OnStrokeCell;
+    std::function<void()> OnStrokeEnd;
+    /// A middle-button press on a cell.
+    std::function<void(int col, int row)> OnCellPick;
+
+    bool stroking() const { return stroking_; }
+    /// True while the current cell's frame shows: the grid has the focus and got
+    /// it, or last moved, by keyboard.
+    bool focusFrameShown() const { return hasFocus() && focusVisible_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +91,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -84,6 +109,10 @@ private:
     int64_t pitchX() const { return int64_t{colWidth_} + 1; }
     int64_t pitchY() const { return int64_t{rowHeight_} + 1; }
     int fullyVisibleRows() const;
+    void setFocusVisible(bool visible);
+    bool strokeCellAt(QPoint client, QPoint& cell) const;
+    void strokeTo(QPoint client);
+    void endStroke();
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -93,6 +122,10 @@ private:
     int row_ = 0;
     QImage backing_;
     QRect linesDue_;  // where the picture may lack its grid lines, in client coordinates
+    bool focusVisible_ = true;
+    bool stroking_ = false;
+    QPoint strokeAt_;    // the pointer's last place in the stroke, client coordinates
+    QPoint strokeCell_;  // the last cell reported, or (-1, -1)
     Canvas canvas_;
 };
 

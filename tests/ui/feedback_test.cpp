@@ -33,7 +33,8 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
 
     EXPECT_EQ(form->StatusBar1->shownText(), QString());  // nothing said before the first step
     importThroughButton(project.addSampleTileset());
-    EXPECT_EQ(line(), QStringLiteral("Загружен tileset.png: 160 × 96 пикс., папка проекта ") + dir);
+    EXPECT_EQ(line(), QStringLiteral("Загружен tileset.png: 160 × 96 пикс., папка проекта ") + dir +
+                          QStringLiteral(". История правок начата заново."));
 
     typeInto(form->SpinEdit1, QStringLiteral("5"));
     typeInto(form->SpinEdit2, QStringLiteral("3"));
@@ -48,10 +49,13 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
 
     QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 6));  // tile 7
     QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, 2, 1));
-    struct Hover { int col, row; const char* shown; };
-    for (const Hover& h : {Hover{2, 1, "Клетка 2, 1: фрагмент 7"}, Hover{14, 8, "Клетка 14, 8: пусто"}}) {
+    // The hint names what each mouse button does on the field.
+    const std::string buttons =
+        ". Левая кнопка кладёт или убирает, правая рисует (с Shift стирает), средняя берёт фрагмент клетки";
+    struct Hover { int col, row; std::string shown; };
+    for (const Hover& h : {Hover{2, 1, "Клетка 2, 1: фрагмент 7" + buttons}, Hover{14, 8, "Клетка 14, 8: пусто" + buttons}}) {
         QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, h.col, h.row));
-        EXPECT_EQ(shownAfterEvents(form->StatusBar1, QString::fromUtf8(h.shown)), h.shown);
+        EXPECT_EQ(shownAfterEvents(form->StatusBar1, QString::fromStdString(h.shown)), h.shown);
     }
     QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, 0, 0) + QPoint(0, 16));  // a grid line
     EXPECT_EQ(shownAfterEvents(form->StatusBar1, line()), line().toStdString());

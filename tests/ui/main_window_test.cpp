@@ -172,8 +172,10 @@ TEST_F(MainWindowControls, OnlyTheDesignedEventsHaveHandlers)
     EXPECT_EQ(clicks, (QStringList{"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7"}));
     EXPECT_EQ(shows, (QStringList{"TabSheet1", "TabSheet2", "TabSheet3"}));
     EXPECT_EQ(selects, (QStringList{"DrawGrid1", "DrawGrid2", "DrawGrid3"}));
-    EXPECT_EQ(mice, (QStringList{"Image3"}));
+    // Besides the markup picture, only the tileset view's press, which picks a tile.
+    EXPECT_EQ(mice, (QStringList{"Image1", "Image3"}));
     EXPECT_TRUE(form->Image3->OnMouseDown && form->Image3->OnMouseUp);
+    EXPECT_TRUE(form->Image1->OnMouseDown && !form->Image1->OnMouseUp);
 
     // Both palettes run the one pick handler: the same cell picks the same slot.
     model->paletteMap[2][3] = 7;
