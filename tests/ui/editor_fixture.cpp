@@ -1,6 +1,7 @@
 // The window test fixture.
 #include "tests/ui/editor_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
@@ -109,6 +110,14 @@ void EditorTest::typeInto(QWidget* box, const QString& text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+}
+
+void EditorTest::pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, key, modifiers);
 }
 
 QRgb EditorTest::cellCentre(DrawGrid* grid, int col, int row) const

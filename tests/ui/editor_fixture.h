@@ -57,6 +57,9 @@ protected:
     void click(QWidget* w);
     void showPage(int index);  // by clicking its tab
     void typeInto(QWidget* box, const QString& text);
+    /// A key pressed and released where the focus is, the window active, as a
+    /// designer's keys reach the window's shortcuts.
+    void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     QRgb cellCentre(DrawGrid* grid, int col, int row) const;
     QPoint cellPoint(DrawGrid* grid, int col, int row) const;  // widget coordinates
 

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "widgets/draw_grid.h"
@@ -277,6 +279,105 @@ TEST_F(DrawGridTest, AFocusedGridFramesItsCurrentCellOnScreenOnly)
     EXPECT_EQ(focused.pixel(cellMiddle), qRgb(255, 0, 0));   // the tile inside stays visible
     EXPECT_EQ(focused.pixel(grid.clientOrigin() + QPoint(10, 3)), qRgb(192, 192, 192));  // lines untouched
     EXPECT_EQ(cv.picture()->pixel(11, 22), qRgb(255, 0, 0));  // what handlers painted is kept
+}
+
+// The frame follows the keyboard, as the web's :focus-visible does: a press of
+// any mouse button hides it, Tab or a navigation key shows it.
+TEST(DrawGridFocusFrame, ShowsAfterTheKeyboardAndNotAfterTheMouse)
+{
+    QWidget window;
+    QWidget before(&window);
+    before.setFocusPolicy(Qt::StrongFocus);
+    DrawGrid g(&window);
+    g.setColCount(3);
+    g.setRowCount(3);
+    g.setDefaultColWidth(10);
+    g.setDefaultRowHeight(10);
+    g.setGeometry(20, 0, 40, 40);
+    window.resize(80, 50);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QPoint cell = g.clientOrigin() + QPoint(5, 5);
+    // The frame lies on the current cell's own edge pixels, which are white here.
+    auto framed = [&] {
+        const TRect r = g.CellRect(g.Col(), g.Row());
+        return g.grab().toImage().pixel(g.clientOrigin() + QPoint(r.Left, r.Top)) != qRgb(255, 255, 255);
+    };
+
+    before.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&before, Qt::Key_Tab);
+    ASSERT_TRUE(g.hasFocus());
+    EXPECT_TRUE(g.focusFrameShown() && framed()) << "after Tab";
+
+    struct Step { const char* what; std::function<void()> act; bool framed; };
+    const Step steps[] = {
+        {"left press", [&] { QTest::mouseClick(&g, Qt::LeftButton, {}, cell); }, false},
+        {"arrow", [&] { QTest::keyClick(&g, Qt::Key_Right); }, true},
+        {"right press", [&] { QTest::mouseClick(&g, Qt::RightButton, {}, cell); }, false},
+        {"Page Down", [&] { QTest::keyClick(&g, Qt::Key_PageDown); }, true},
+        {"middle press", [&] { QTest::mouseClick(&g, Qt::MiddleButton, {}, cell); }, false},
+        {"End", [&] { QTest::keyClick(&g, Qt::Key_End); }, true},
+        {"a key that moves nothing", [&] { QTest::keyClick(&g, Qt::Key_End); }, true},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(g.focusFrameShown(), s.framed) << s.what;
+        EXPECT_EQ(framed(), s.framed) << s.what;
+    }
+}
+
+TEST(DrawGridStroke, ARightDragReportsEveryCellItCrossesEvenInOneMove)
+{
+    DrawGrid g;
+    g.setColCount(10);
+    g.setRowCount(10);
+    g.setDefaultColWidth(10);
+    g.setDefaultRowHeight(10);
+    g.resize(110 + 2 * DrawGrid::BorderWidth, 110 + 2 * DrawGrid::BorderWidth);
+    std::vector<QPoint> cells, picks, selects;
+    int begins = 0, ends = 0;
+    Qt::KeyboardModifiers held;
+    g.OnStrokeBegin = [&](Qt::KeyboardModifiers m) { ++begins; held = m; };
+    g.OnStrokeCell = [&](int c, int r) { cells.push_back({c, r}); };
+    g.OnStrokeEnd = [&] { ++ends; };
+    g.OnCellPick = [&](int c, int r) { picks.push_back({c, r}); };
+    g.OnSelectCell = [&](int c, int r) { selects.push_back({c, r}); };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto at = [&](int c, int r) { return g.clientOrigin() + QPoint(c * 11 + 5, r * 11 + 5); };
+    auto move = [&](QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, p, g.mapToGlobal(p), Qt::NoButton, buttons, Qt::ShiftModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+
+    QTest::mousePress(&g, Qt::RightButton, Qt::ShiftModifier, at(0, 0));
+    move(at(9, 4), Qt::RightButton);  // nine columns in one move
+    move(at(9, 9), Qt::RightButton);
+    move(at(9, 9), Qt::RightButton);  // no new cell
+    QTest::mouseRelease(&g, Qt::RightButton, Qt::ShiftModifier, at(9, 9));
+    move(at(0, 9), Qt::NoButton);     // after the release: no stroke
+
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(held.testFlag(Qt::ShiftModifier));
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front(), QPoint(0, 0));
+    EXPECT_EQ(cells.back(), QPoint(9, 9));
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const QPoint d = cells[i] - cells[i - 1];
+        EXPECT_TRUE(std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1 && d != QPoint()) << "gap or repeat at " << i;
+    }
+    // Every column of the first move was crossed.
+    for (int c = 0; c <= 9; ++c)
+        EXPECT_NE(std::find_if(cells.begin(), cells.end(), [&](QPoint p) { return p.x() == c; }), cells.end()) << c;
+
+    QTest::mouseClick(&g, Qt::MiddleButton, {}, at(3, 7));
+    QTest::mouseClick(&g, Qt::MiddleButton, {}, g.clientOrigin() + QPoint(10, 5));  // a grid line picks nothing
+    EXPECT_EQ(picks, std::vector<QPoint>{QPoint(3, 7)});
+    EXPECT_TRUE(selects.empty()) << "strokes and picks leave the current cell alone";
+    EXPECT_EQ(g.Col(), 0);
 }
 
 TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)
