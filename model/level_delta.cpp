@@ -100,13 +100,11 @@ bool sameLevelData(const LevelModel& a, const LevelModel& b)
 {
     if (!(LevelScalars::of(a) == LevelScalars::of(b)))
         return false;
-    for (auto table : {RectChange::Tiles, RectChange::Obstacles, RectChange::GuardPosts}) {
-        const TRect* x = rectTable(a, table);
-        const TRect* y = rectTable(b, table);
-        for (int32_t k = 0; k < TableSize; ++k)
-            if (!(x[k] == y[k]))
-                return false;
-    }
+    // TRect is four 32-bit integers without padding: equal bytes are equal rectangles.
+    static_assert(sizeof(TRect) == 4 * sizeof(int32_t));
+    for (auto table : {RectChange::Tiles, RectChange::Obstacles, RectChange::GuardPosts})
+        if (std::memcmp(rectTable(a, table), rectTable(b, table), sizeof(TRect) * TableSize) != 0)
+            return false;
     return std::memcmp(a.fieldMap, b.fieldMap, sizeof a.fieldMap) == 0 &&
            std::memcmp(a.paletteMap, b.paletteMap, sizeof a.paletteMap) == 0;
 }

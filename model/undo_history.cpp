@@ -3,15 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kestrom {
-
-namespace {
-constexpr size_t CellBits = size_t(TableSize) * TableSize;
-constexpr size_t SeenWords = (CellBits + 63) / 64;
-
-size_t bitOf(int32_t column, int32_t row) { return size_t(column) * TableSize + size_t(row); }
-} // namespace
 
 /// The three tables as they were when the open step began.
 struct UndoHistory::Tables {
@@ -29,21 +23,24 @@ size_t UndoStep::bytes() const
 
 void UndoHistory::MapNotes::note(const LevelMap& map, int32_t column, int32_t row)
 {
-    if (!inTable(column, row))
-        return;
-    const size_t bit = bitOf(column, row);
-    uint64_t& word = seen[bit / 64];
-    const uint64_t mask = uint64_t{1} << (bit % 64);
-    if (word & mask)
-        return;
-    word |= mask;
-    cells.push_back(Noted{column, row, map[column][row]});
+    if (inTable(column, row) && !inArea(column, row))
+        cells.push_back(Noted{column, row, map[column][row]});
 }
 
 void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32_t rows)
 {
     columns = std::clamp(columns, 0, TableSize);
     rows = std::clamp(rows, 0, TableSize);
+    if (columns == 0 || rows == 0)
+        return;
+    if (areaColumns == 0 && cells.empty()) {
+        areaColumns = columns;
+        areaRows = rows;
+        area.resize(size_t(columns) * size_t(rows));
+        for (int32_t c = 0; c < columns; ++c)
+            std::memcpy(area.data() + size_t(c) * size_t(rows), map[c], sizeof(int32_t) * size_t(rows));
+        return;
+    }
     for (int32_t c = 0; c < columns; ++c)
         for (int32_t r = 0; r < rows; ++r)
             note(map, c, r);
@@ -51,38 +48,58 @@ void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32
 
 MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
 {
-    // Areas come in column order already; a stroke's cells in the order the pointer went.
-    if (!std::is_sorted(cells.begin(), cells.end()))
-        std::sort(cells.begin(), cells.end());
-    MapDelta delta;
-    for (const Noted& n : cells) {
-        const int32_t now = map[n.column][n.row];
-        if (now != n.before)
-            delta.add(n.column, n.row, n.before, now);
+    struct Change {
+        int32_t column, row, before, after;
+    };
+    std::vector<Change> fromArea;
+    for (int32_t c = 0; c < areaColumns; ++c) {
+        const int32_t* was = area.data() + size_t(c) * size_t(areaRows);
+        if (std::memcmp(was, map[c], sizeof(int32_t) * size_t(areaRows)) == 0)
+            continue;
+        for (int32_t r = 0; r < areaRows; ++r)
+            if (was[r] != map[c][r])
+                fromArea.push_back(Change{c, r, was[r], map[c][r]});
     }
+
+    // A stroke's cells come in the order the pointer went. Stable, so of a cell
+    // noted twice the first value comes first.
+    if (!std::is_sorted(cells.begin(), cells.end()))
+        std::stable_sort(cells.begin(), cells.end());
+
+    MapDelta delta;
+    size_t a = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Noted& n = cells[i];
+        if (i > 0 && cells[i - 1].column == n.column && cells[i - 1].row == n.row)
+            continue;
+        const int32_t now = map[n.column][n.row];
+        if (now == n.before)
+            continue;
+        for (; a < fromArea.size() && std::pair(fromArea[a].column, fromArea[a].row) < std::pair(n.column, n.row); ++a)
+            delta.add(fromArea[a].column, fromArea[a].row, fromArea[a].before, fromArea[a].after);
+        delta.add(n.column, n.row, n.before, now);
+    }
+    for (; a < fromArea.size(); ++a)
+        delta.add(fromArea[a].column, fromArea[a].row, fromArea[a].before, fromArea[a].after);
     delta.shrink();
     return delta;
 }
 
 void UndoHistory::MapNotes::clear()
 {
-    if (cells.size() * 8 < SeenWords) {
-        for (const Noted& n : cells)
-            seen[bitOf(n.column, n.row) / 64] = 0;
-    } else {
-        std::fill(seen.begin(), seen.end(), 0);
-    }
+    areaColumns = 0;
+    areaRows = 0;
     cells.clear();
     // A clear of the whole field notes a quarter million cells; that room is not kept for every toggle after it.
     if (cells.capacity() > 4096)
         cells.shrink_to_fit();
+    if (area.capacity() > 4096)
+        area = {};
+    else
+        area.clear();
 }
 
-UndoHistory::UndoHistory(size_t byteLimit) : byteLimit_(byteLimit), tablesBefore_(std::make_unique<Tables>())
-{
-    fieldNotes_.seen.assign(SeenWords, 0);
-    paletteNotes_.seen.assign(SeenWords, 0);
-}
+UndoHistory::UndoHistory(size_t byteLimit) : byteLimit_(byteLimit), tablesBefore_(std::make_unique<Tables>()) {}
 
 UndoHistory::~UndoHistory() = default;
 
@@ -155,6 +172,8 @@ bool UndoHistory::end(const LevelModel& model, const std::string& name)
                   {RectChange::GuardPosts, tablesBefore_->guardPosts}};
     for (const auto& t : tables) {
         const TRect* now = rectTable(model, t.table);
+        if (std::memcmp(now, t.before, sizeof(TRect) * TableSize) == 0)
+            continue;
         for (int32_t k = 0; k < TableSize; ++k)
             if (!(now[k] == t.before[k]))
                 step.rects.push_back(RectChange{t.table, k, t.before[k], now[k]});

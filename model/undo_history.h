@@ -112,10 +112,15 @@ private:
             return a.column != b.column ? a.column < b.column : a.row < b.row;
         }
     };
-    /// The cells of one map noted in the open step, each once.
+    /// The cells of one map noted in the open step; a cell noted twice keeps its first value.
+    /// An area noted first is copied column by column and compared the same way, so
+    /// that recording a clear of the whole field costs about what the clear does.
     struct MapNotes {
-        std::vector<Noted> cells;
-        std::vector<uint64_t> seen;  // one bit per cell of the map
+        int32_t areaColumns = 0;
+        int32_t areaRows = 0;
+        std::vector<int32_t> area;  // the first area's values, column after column
+        std::vector<Noted> cells;   // every other cell noted
+        bool inArea(int32_t column, int32_t row) const { return column < areaColumns && row < areaRows; }
         void note(const LevelMap& map, int32_t column, int32_t row);
         void noteArea(const LevelMap& map, int32_t columns, int32_t rows);
         MapDelta changes(const LevelMap& map);

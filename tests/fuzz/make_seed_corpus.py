@@ -90,6 +90,8 @@ def model_runs():
     yield "marks-direct", op(9, -5, -5) + op(10, 2**31 - 1, -2**31) + op(11, 1, 1) + op(12, 3, 4) + op(13, 5, 6)
     yield "zero-tile-size", op(0, 0, 0, 1, 1, 15) + op(4, 0, 0, 1, 1, 100, 100, 10, 10)
     yield "generate", split + size + op(2, 0, 0) + op(5, 1, 1, 1) + op(6, 1, 9, 9) + op(14, 32, 32) + op(15)
+    yield "undo-redo", (split + size + op(2, 3, 3) + op(16) + op(17) + op(16) + op(16) + op(2, 4, 4)
+                        + op(0, 160, 96, 20, 20, 15) + op(16) + op(17) + op(17))
 
 
 def main(out):

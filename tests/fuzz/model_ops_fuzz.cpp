@@ -1,4 +1,4 @@
-// Fuzz target: the input as a run of model operations with arbitrary 32-bit arguments, the bounds checked after each.
+// Fuzz target: the input as a run of recorded model operations, undos and redos with arbitrary 32-bit arguments; the bounds checked after each, the history at the end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "model/level_model.h"
 #include "model/markup.h"
 #include "model/tile_slicing.h"
+#include "model/undoable_edits.h"
 #include "tests/fuzz/scratch_folder.h"
 
 namespace {
@@ -85,17 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Each input starts from a fresh model, copied rather than built on the stack.
     static const auto fresh = std::make_unique<LevelModel>();
     static auto model = std::make_unique<LevelModel>();
+    static auto stopped = std::make_unique<LevelModel>();
+    static auto newest = std::make_unique<LevelModel>();
+    // Without a budget no step is ever dropped, so every one can be taken back.
+    static UndoHistory history(SIZE_MAX);
     *model = *fresh;
+    history.reset(true);
     LevelModel& m = *model;
+    UndoHistory& h = history;
     Reader in(data, size);
     bool generated = false;
 
     while (in.more()) {
         try {
-            switch (in.byte() % 16) {
+            switch (in.byte() % 18) {
             case 0: {
-                const int32_t w = in.arg(), h = in.arg(), cols = in.arg(), rows = in.arg(), paletteRows = in.arg();
-                splitTileset(m, w, h, cols, rows, paletteRows);
+                const int32_t w = in.arg(), hi = in.arg(), cols = in.arg(), rows = in.arg(), paletteRows = in.arg();
+                recordSplitTileset(h, m, w, hi, cols, rows, paletteRows);
                 break;
             }
             case 1: {
@@ -105,58 +112,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             case 2: {
                 const int32_t c = in.arg(), r = in.arg();
-                toggleFieldCell(m, c, r);
+                recordToggleFieldCell(h, m, c, r);
                 break;
             }
-            case 3: clearField(m); break;
+            case 3: recordClearField(h, m); break;
             case 4: {
                 int32_t a[8];
                 for (int32_t& v : a)
                     v = in.arg();
-                sizeField(m, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+                recordSizeField(h, m, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
                 break;
             }
             case 5: {
                 const MarkupTool tool = toolOf(in.arg());
                 const int32_t x = in.arg(), y = in.arg();
-                markupPress(m, tool, x, y);
+                recordMarkupPress(h, m, tool, x, y);
                 break;
             }
             case 6: {
                 const MarkupTool tool = toolOf(in.arg());
                 const int32_t x = in.arg(), y = in.arg();
-                markupRelease(m, tool, x, y);
+                recordMarkupRelease(h, m, tool, x, y);
                 break;
             }
-            case 7: deleteLastObstacle(m); break;
-            case 8: deleteLastGuardPost(m); break;
+            case 7: recordDeleteLastObstacle(h, m); break;
+            case 8: recordDeleteLastGuardPost(h, m); break;
             case 9: {
                 const int32_t x = in.arg(), y = in.arg();
-                beginDrag(m, x, y);
+                recordBeginDrag(h, m, x, y);
                 break;
             }
             case 10: {
                 const int32_t x = in.arg(), y = in.arg();
-                addObstacle(m, x, y);
+                recordAddObstacle(h, m, x, y);
                 break;
             }
             case 11: {
                 const int32_t x = in.arg(), y = in.arg();
-                addGuardPost(m, x, y);
+                recordAddGuardPost(h, m, x, y);
                 break;
             }
             case 12: {
                 const int32_t x = in.arg(), y = in.arg();
-                setEntrance(m, x, y);
+                recordSetEntrance(h, m, x, y);
                 break;
             }
             case 13: {
                 const int32_t x = in.arg(), y = in.arg();
-                setExitZone(m, x, y);
+                recordSetExitZone(h, m, x, y);
                 break;
             }
             case 14: {
                 // Tile size straight into the model, as a split of any tileset could leave it.
+                RecordedStep step(h, m);
                 m.tileWidth = in.arg();
                 m.tileHeight = in.arg();
                 break;
@@ -169,6 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     generateLevelSources(m, "Etap0");
                 }
                 break;
+            case 16: h.undo(m); break;
+            case 17: h.redo(m); break;
             }
         } catch (const Exception&) {
             // The model's own refusals (bad counts, a zero tile size, a file error).
@@ -176,5 +186,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkCounts(m);
     }
     checkMaps(m);
+
+    // From where the run stopped, redo to the newest step; undoing everything then
+    // gives the fresh level, redoing everything the newest again, and as many undos
+    // as redos gives the level the run stopped at.
+    *stopped = m;
+    size_t redos = 0;
+    while (h.redo(m))
+        ++redos;
+    *newest = m;
+    while (h.undo(m)) {
+    }
+    if (!sameLevelData(m, *fresh))
+        fail("undoing every step does not give the fresh level");
+    while (h.redo(m)) {
+    }
+    if (!sameLevelData(m, *newest))
+        fail("redoing every step does not give the newest level again");
+    for (size_t i = 0; i < redos; ++i)
+        h.undo(m);
+    if (!sameLevelData(m, *stopped))
+        fail("undoing the redos does not give the level the run stopped at");
     return 0;
 }

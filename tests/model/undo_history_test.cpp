@@ -112,6 +112,24 @@ TEST(UndoHistory, ACellTouchedTwiceInOneStepGoesBackToItsFirstValue)
     EXPECT_EQ(history.nextUndo()->field.cellCount(), 1u);
     history.undo(*m);
     EXPECT_EQ(m->fieldMap[1][1], 5);
+
+    // The clear first, then cells inside and outside it.
+    m->fieldMap[2][2] = 6;
+    m->fieldMap[7][7] = 8;
+    const auto before = copyOf(*m);
+    {
+        RecordedStep step(history, *m);
+        recordClearField(history, *m);             // (1, 1) 5 -> 0, (2, 2) 6 -> 0
+        recordToggleFieldCell(history, *m, 2, 2);  // 0 -> 2
+        recordToggleFieldCell(history, *m, 7, 7);  // 8 -> 0, outside the field
+        recordToggleFieldCell(history, *m, 0, 1);  // 0 -> 2
+    }
+    const auto after = copyOf(*m);
+    EXPECT_EQ(history.nextUndo()->field.cellCount(), 4u);
+    history.undo(*m);
+    EXPECT_TRUE(sameLevelData(*m, *before));
+    history.redo(*m);
+    EXPECT_TRUE(sameLevelData(*m, *after));
 }
 
 TEST(UndoHistory, APickIsNoStepAndUndoLeavesThePickAlone)
