@@ -47,6 +47,7 @@ bench: build
 	@build/bench/import_bench
 	@build/bench/codegen_bench
 	@build/bench/startup_bench
+	@build/bench/history_bench
 
 # Pictures of the four pages for the README, taken under a virtual display.
 screenshots: deps

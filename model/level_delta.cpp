@@ -1,6 +1,7 @@
 // Capturing and putting back the single values, map cells and table slots of an edit.
 #include "model/level_delta.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrom {
@@ -49,24 +50,53 @@ void LevelScalars::applyTo(LevelModel& m) const
 
 void MapDelta::add(int32_t column, int32_t row, int32_t before, int32_t after)
 {
+    before_.push_back(before);
     if (!runs_.empty()) {
         Run& last = runs_.back();
         if (last.column == column && last.firstRow + last.count == row) {
+            // The last run's new values end the list, so one kept once can be spelled out here.
+            if (last.oneAfter && after != after_[last.afterAt]) {
+                after_.insert(after_.end(), size_t(last.count) - 1, after_[last.afterAt]);
+                last.oneAfter = false;
+            }
+            if (!last.oneAfter)
+                after_.push_back(after);
             ++last.count;
-            before_.push_back(before);
-            after_.push_back(after);
             return;
         }
     }
-    runs_.push_back(Run{column, row, 1, static_cast<uint32_t>(before_.size())});
-    before_.push_back(before);
+    runs_.push_back(Run{column, row, 1, uint32_t(before_.size() - 1), uint32_t(after_.size()), true});
     after_.push_back(after);
 }
 
-void MapDelta::apply(LevelMap& map, const std::vector<int32_t>& values) const
+void MapDelta::addRun(int32_t column, int32_t firstRow, int32_t count, const int32_t* before, const int32_t* after)
+{
+    if (count <= 0)
+        return;
+    const bool one = std::all_of(after + 1, after + count, [&](int32_t v) { return v == after[0]; });
+    runs_.push_back(Run{column, firstRow, count, uint32_t(before_.size()), uint32_t(after_.size()), one});
+    before_.insert(before_.end(), before, before + count);
+    after_.insert(after_.end(), after, one ? after + 1 : after + count);
+}
+
+void MapDelta::undo(LevelMap& map) const
 {
     for (const Run& run : runs_)
-        std::memcpy(&map[run.column][run.firstRow], values.data() + run.at, sizeof(int32_t) * size_t(run.count));
+        std::memcpy(&map[run.column][run.firstRow], before_.data() + run.beforeAt, sizeof(int32_t) * size_t(run.count));
+}
+
+void MapDelta::redo(LevelMap& map) const
+{
+    for (const Run& run : runs_) {
+        int32_t* cells = &map[run.column][run.firstRow];
+        // Emptied cells, the clear's, go at the C library's pace; a plain fill here runs a cell at a time.
+        if (run.oneAfter && after_[run.afterAt] == 0)
+            std::memset(cells, 0, sizeof(int32_t) * size_t(run.count));
+        else if (run.oneAfter)
+            std::fill_n(cells, run.count, after_[run.afterAt]);
+        else
+            std::memcpy(cells, after_.data() + run.afterAt, sizeof(int32_t) * size_t(run.count));
+    }
 }
 
 size_t MapDelta::bytes() const

@@ -39,15 +39,19 @@ struct LevelScalars {
 using LevelMap = int32_t[TableSize][TableSize];
 
 /// Changed cells of one map, kept as runs down a column so that putting a
-/// cleared field back costs one copy per column, as the clear itself did.
+/// cleared field back costs one copy per column, as the clear itself did. A run
+/// whose cells all took one value keeps that value once.
 class MapDelta {
 public:
     /// Adds a cell that went from before to after. Cells must come column by
     /// column, rows rising within a column.
     void add(int32_t column, int32_t row, int32_t before, int32_t after);
+    /// Adds count cells down column from firstRow, with their old and new values;
+    /// they follow every cell added before, as add() asks.
+    void addRun(int32_t column, int32_t firstRow, int32_t count, const int32_t* before, const int32_t* after);
 
-    void undo(LevelMap& map) const { apply(map, before_); }
-    void redo(LevelMap& map) const { apply(map, after_); }
+    void undo(LevelMap& map) const;
+    void redo(LevelMap& map) const;
 
     bool empty() const { return runs_.empty(); }
     size_t cellCount() const { return before_.size(); }
@@ -68,9 +72,10 @@ private:
         int32_t column;
         int32_t firstRow;
         int32_t count;
-        uint32_t at;  // index of the run's first value
+        uint32_t beforeAt;  // index of the run's first old value
+        uint32_t afterAt;   // index of its first new value, or of its one new value
+        bool oneAfter;      // every cell of the run took the value at afterAt
     };
-    void apply(LevelMap& map, const std::vector<int32_t>& values) const;
 
     std::vector<Run> runs_;
     std::vector<int32_t> before_;

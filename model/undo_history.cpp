@@ -48,39 +48,43 @@ void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32
 
 MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
 {
-    struct Change {
-        int32_t column, row, before, after;
-    };
-    std::vector<Change> fromArea;
-    for (int32_t c = 0; c < areaColumns; ++c) {
-        const int32_t* was = area.data() + size_t(c) * size_t(areaRows);
-        if (std::memcmp(was, map[c], sizeof(int32_t) * size_t(areaRows)) == 0)
-            continue;
-        for (int32_t r = 0; r < areaRows; ++r)
-            if (was[r] != map[c][r])
-                fromArea.push_back(Change{c, r, was[r], map[c][r]});
-    }
-
     // A stroke's cells come in the order the pointer went. Stable, so of a cell
     // noted twice the first value comes first.
     if (!std::is_sorted(cells.begin(), cells.end()))
         std::stable_sort(cells.begin(), cells.end());
 
     MapDelta delta;
-    size_t a = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const Noted& n = cells[i];
-        if (i > 0 && cells[i - 1].column == n.column && cells[i - 1].row == n.row)
+    size_t next = 0;
+    // Cells noted one by one lie outside the area: in its columns, only below its rows.
+    auto addCellsBefore = [&](int32_t column) {
+        for (; next < cells.size() && cells[next].column < column; ++next) {
+            const Noted& n = cells[next];
+            if (next > 0 && cells[next - 1].column == n.column && cells[next - 1].row == n.row)
+                continue;
+            const int32_t now = map[n.column][n.row];
+            if (now != n.before)
+                delta.add(n.column, n.row, n.before, now);
+        }
+    };
+    for (int32_t c = 0; c < areaColumns; ++c) {
+        addCellsBefore(c);
+        const int32_t* was = area.data() + size_t(c) * size_t(areaRows);
+        const int32_t* now = map[c];
+        if (std::memcmp(was, now, sizeof(int32_t) * size_t(areaRows)) == 0)
             continue;
-        const int32_t now = map[n.column][n.row];
-        if (now == n.before)
-            continue;
-        for (; a < fromArea.size() && std::pair(fromArea[a].column, fromArea[a].row) < std::pair(n.column, n.row); ++a)
-            delta.add(fromArea[a].column, fromArea[a].row, fromArea[a].before, fromArea[a].after);
-        delta.add(n.column, n.row, n.before, now);
+        for (int32_t r = 0; r < areaRows;) {
+            if (was[r] == now[r]) {
+                ++r;
+                continue;
+            }
+            int32_t end = r + 1;
+            while (end < areaRows && was[end] != now[end])
+                ++end;
+            delta.addRun(c, r, end - r, was + r, now + r);
+            r = end;
+        }
     }
-    for (; a < fromArea.size(); ++a)
-        delta.add(fromArea[a].column, fromArea[a].row, fromArea[a].before, fromArea[a].after);
+    addCellsBefore(TableSize);
     delta.shrink();
     return delta;
 }

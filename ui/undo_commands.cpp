@@ -111,7 +111,9 @@ void UndoCommands::show(const UndoStep& step, bool forward)
         form_.DrawGrid3->EraseCells();
     }
 
-    if (step.onlyFieldCells()) {
+    // A few cells are repainted one by one; more, and the whole field repaints faster.
+    constexpr size_t CellsRepaintedAlone = 256;
+    if (step.onlyFieldCells() && step.field.cellCount() <= CellsRepaintedAlone) {
         // A cell's tile as the page refresh paints it; an empty one shows the background.
         step.field.forEachCell([&](int32_t c, int32_t r) {
             const int32_t slot = model.fieldMap[c][r];

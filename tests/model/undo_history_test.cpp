@@ -206,18 +206,24 @@ TEST(UndoHistory, TheOldestStepsGoWhenTheBudgetIsSpent)
     auto m = test::freshModel();
     m->fieldColumns = 100;
     m->fieldRows = 100;
-    // Room for about three clears of 10,000 cells (80 KB each).
-    UndoHistory history(260 * 1024);
-    for (int round = 1; round <= 6; ++round) {
-        m->selectedTile = round;
+    auto fillAndClear = [&](UndoHistory& history, int round) {
         for (int c = 0; c < 100; ++c)
             for (int r = 0; r < 100; ++r)
                 setFieldCell(*m, c, r, round);
         recordClearField(history, *m);
+    };
+    // What one clear of these 10,000 cells costs.
+    UndoHistory probe;
+    fillAndClear(probe, 1);
+    const size_t oneClear = probe.bytes();
+
+    // Room for three and a half.
+    UndoHistory history(oneClear * 7 / 2);
+    for (int round = 1; round <= 6; ++round) {
+        fillAndClear(history, round);
         EXPECT_LE(history.bytes(), history.byteLimit());
     }
     EXPECT_EQ(history.size(), 3u);
-    history.markClean();
     int undone = 0;
     while (history.undo(*m))
         ++undone;
@@ -226,14 +232,11 @@ TEST(UndoHistory, TheOldestStepsGoWhenTheBudgetIsSpent)
     EXPECT_EQ(m->fieldMap[99][99], 4);
 
     // Dropping the step the clean point stood before makes it unreachable.
-    UndoHistory small(200 * 1024);
+    UndoHistory small(oneClear * 5 / 2);
     small.markClean();
-    for (int round = 1; round <= 4; ++round) {
-        for (int c = 0; c < 100; ++c)
-            for (int r = 0; r < 100; ++r)
-                setFieldCell(*m, c, r, round);
-        recordClearField(small, *m);
-    }
+    for (int round = 1; round <= 4; ++round)
+        fillAndClear(small, round);
+    EXPECT_EQ(small.size(), 2u);
     while (small.undo(*m)) {
     }
     EXPECT_FALSE(small.isClean());
