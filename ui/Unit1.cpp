@@ -168,7 +168,8 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     picking_ = std::make_unique<TilePicking>(*this);
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
-    ErrorReport::setObserver([this](const ErrorReport::Report& r) { say(QStringLiteral("Ошибка: ") + r.message); });
+    ErrorReport::setObserver(
+        [this](const ErrorReport::Report& r) { StatusBar1->setErrorText(QStringLiteral("Ошибка: ") + r.message); });
     runHandler([this] { FormCreate(); });
 }
 

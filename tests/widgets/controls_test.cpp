@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -361,24 +362,44 @@ TEST(SpeedButton, TabReachesItAndShowsTheFocusButAClickLeavesTheFocusWhereItWas)
     EXPECT_NE(tool->grab().toImage(), unfocused);  // the focus shows
 }
 
-TEST(StatusBar, APointerHintCoversTheLastingLineAndGivesItBack)
+TEST(StatusBar, TheNewestTextIsShownAloneAndAnErrorStaysUntilTheNextStep)
 {
     StatusBar bar;
-    struct Step { const char* simple; const char* hint; bool clear; const char* shown; };
+    struct Step { const char* simple; const char* error; const char* hint; const char* refresh; bool clear; const char* shown; };
     const Step steps[] = {
-        {"Фрагментов: 15", nullptr, false, "Фрагментов: 15"},
-        {nullptr, "Клетка 1, 2: пусто", false, "Клетка 1, 2: пусто"},
-        {"Поле: 3 × 2 клеток", nullptr, false, "Клетка 1, 2: пусто"},  // a new line stays under the hint
-        {nullptr, nullptr, true, "Поле: 3 × 2 клеток"},
+        {"Фрагментов: 15", nullptr, nullptr, nullptr, false, "Фрагментов: 15"},
+        {nullptr, nullptr, "Клетка 1, 2: пусто", nullptr, false, "Клетка 1, 2: пусто"},
+        {"Клетка 1, 2: положен фрагмент 7", nullptr, nullptr, nullptr, false, "Клетка 1, 2: положен фрагмент 7"},
+        // The cell under the pointer changed: the hint is kept true, the step's line stays shown.
+        {nullptr, nullptr, nullptr, "Клетка 1, 2: фрагмент 7", false, "Клетка 1, 2: положен фрагмент 7"},
+        {nullptr, nullptr, "Клетка 1, 3: пусто", nullptr, false, "Клетка 1, 3: пусто"},
+        {nullptr, nullptr, nullptr, "Клетка 1, 3: фрагмент 7", false, "Клетка 1, 3: фрагмент 7"},
+        {nullptr, nullptr, nullptr, nullptr, true, "Клетка 1, 2: положен фрагмент 7"},
+        {nullptr, "Ошибка: Invalid filename.", nullptr, nullptr, false, "Ошибка: Invalid filename."},
+        {nullptr, nullptr, "Клетка 0, 0: пусто", nullptr, false, "Ошибка: Invalid filename."},
+        {nullptr, nullptr, nullptr, nullptr, true, "Ошибка: Invalid filename."},
+        {"Поле: 3 × 2 клеток", nullptr, nullptr, nullptr, false, "Поле: 3 × 2 клеток"},
+        {nullptr, nullptr, "Клетка 0, 0: пусто", nullptr, false, "Клетка 0, 0: пусто"},
     };
     for (const Step& s : steps) {
         if (s.simple)
             bar.setSimpleText(QString::fromUtf8(s.simple));
+        if (s.error)
+            bar.setErrorText(QString::fromUtf8(s.error));
         if (s.hint)
             bar.showPointerHint(QString::fromUtf8(s.hint));
+        if (s.refresh)
+            bar.refreshPointerHint(QString::fromUtf8(s.refresh));
         if (s.clear)
             bar.clearPointerHint();
         EXPECT_EQ(bar.shownText().toStdString(), s.shown);
+        // One label shows it: no second text lies under or over it.
+        const QList<QLabel*> labels = bar.findChildren<QLabel*>();
+        int shown = 0;
+        for (QLabel* l : labels)
+            shown += l->isVisibleTo(&bar) && !l->text().isEmpty();
+        EXPECT_LE(shown, 1);
+        EXPECT_TRUE(bar.currentMessage().isEmpty());
     }
 }
 
