@@ -24,6 +24,7 @@
 #include "model/tile_slicing.h"
 #include "model/undoable_edits.h"
 #include "ui/field_strokes.h"
+#include "ui/keyboard_markup.h"
 #include "ui/tile_picking.h"
 #include "ui/undo_commands.h"
 #include "widgets/accessibility.h"
@@ -166,6 +167,7 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     undoCommands_ = std::make_unique<UndoCommands>(*this);
     strokes_ = std::make_unique<FieldStrokes>(*this);
     picking_ = std::make_unique<TilePicking>(*this);
+    keyboardMarkup_ = std::make_unique<KeyboardMarkup>(*this);
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
     ErrorReport::setObserver(
@@ -177,6 +179,16 @@ TForm1::~TForm1()
 {
     ErrorReport::setAdvisor({});
     ErrorReport::setObserver({});
+    // The controls outlive the window's own members: what closing still sends them
+    // (a focus leaving, a last paint) must find no handler of an addition gone by then.
+    Image1->OnMouseDown = nullptr;
+    Image3->OnKeyPress = nullptr;
+    Image3->OnFocusChange = nullptr;
+    Image3->OnPaintOver = nullptr;
+    DrawGrid2->OnStrokeBegin = nullptr;
+    DrawGrid2->OnStrokeCell = nullptr;
+    DrawGrid2->OnStrokeEnd = nullptr;
+    DrawGrid2->OnCellPick = nullptr;
 }
 
 // Names for screen readers where no caption or label names a control already.

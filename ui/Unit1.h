@@ -27,6 +27,7 @@ class SpeedButton;
 class StatusBar;
 class TabSheet;
 class FieldStrokes;
+class KeyboardMarkup;
 class TilePicking;
 class UndoCommands;
 
@@ -169,6 +170,7 @@ private:
     std::unique_ptr<UndoCommands> undoCommands_;
     std::unique_ptr<FieldStrokes> strokes_;
     std::unique_ptr<TilePicking> picking_;
+    std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
 };
 
 } // namespace kestrom

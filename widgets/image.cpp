@@ -2,6 +2,7 @@
 #include "widgets/image.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -108,10 +109,14 @@ void Image::paintEvent(QPaintEvent* event)
     if (picture_.isNull())
         return;
     const QRect area = event->rect() & picture_.rect();
-    if (area.isEmpty())
+    if (area.isEmpty() && !OnPaintOver)
         return;
     QPainter painter(this);
     painter.drawImage(area.topLeft(), picture_, area);
+    if (OnPaintOver) {
+        painter.setClipRect(event->rect());
+        OnPaintOver(painter);
+    }
 }
 
 void Image::fire(const MouseEvent& handler, QMouseEvent* event)
@@ -136,6 +141,31 @@ void Image::mouseMoveEvent(QMouseEvent* event)
     const QPoint p(qFloor(event->position().x()), qFloor(event->position().y()));
     if (OnMouseMove)
         runHandler([&] { OnMouseMove(p.x(), p.y()); });
+}
+
+void Image::keyPressEvent(QKeyEvent* event)
+{
+    bool used = false;
+    if (OnKeyPress)
+        runHandler([&] { used = OnKeyPress(event); });
+    if (used)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Image::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (OnFocusChange)
+        runHandler([&] { OnFocusChange(true); });
+}
+
+void Image::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (OnFocusChange)
+        runHandler([&] { OnFocusChange(false); });
 }
 
 void Image::leaveEvent(QEvent* event)

@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
+class QPainter;
+
 #include "model/level_model.h"
 #include "model/pixel_image.h"
 #include "widgets/canvas.h"
@@ -46,6 +49,14 @@ public:
     std::function<void(int x, int y)> OnMouseMove;
     std::function<void()> OnMouseLeave;
 
+    /// Paints on screen over the picture, which stays as it is: a crosshair, a
+    /// play-test's hero. In picture pixels.
+    std::function<void(QPainter& painter)> OnPaintOver;
+    /// A key pressed while the control has the focus; true when it was used.
+    std::function<bool(QKeyEvent* event)> OnKeyPress;
+    /// The control took or lost the focus.
+    std::function<void(bool focused)> OnFocusChange;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +65,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fire(const MouseEvent& handler, QMouseEvent* event);
