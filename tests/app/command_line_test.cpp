@@ -79,6 +79,15 @@ TEST_F(Program, CheckOfAReadyLevelExitsZero)
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(Program, CheckOfAnEntranceBesideAnObstacleButFreeExitsZero)
+{
+    model->entrance = {50, 0, 0, 0};  // prov refuses the left only
+    writeProject();
+    const ProgramRun r = run(checkArgument());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Уровень готов для игры.\n");
+}
+
 TEST_F(Program, CheckAcceptsTheFolderWithItsSlash)
 {
     writeProject();
@@ -123,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Projects, FailingLevel,
     ::testing::Values(
         FailingCase{"GamePictureMissing", [](LevelModel&) {}, true, false, 160, {"нет картинки res/Etap0.png"}},
-        FailingCase{"GamePictureOfAnotherSize", [](LevelModel&) {}, true, true, 128, {"128×96"}},
+        FailingCase{"GamePictureOfAnotherSize", [](LevelModel&) {}, true, true, 128, {"128 × 96"}},
         FailingCase{"CellBeyondTheTilesAndEntranceOutside",
                     [](LevelModel& m) {
                         m.fieldMap[1][1] = 16;
@@ -132,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                     true, true, 160, {"плитку 16", "Вход (100, 0)"}},
         FailingCase{"NoImportTheGamePictureIsCut",
                     [](LevelModel& m) { m.fieldMap[0][1] = 10; },
-                    false, true, 96, {"плитку 10, а в наборе целых плиток 9"}}),
+                    false, true, 96, {"держит плитку 10, а целых плиток в наборе 9"}},
+        FailingCase{"EntranceNeverSet", [](LevelModel& m) { m.entrance = {0, 0, 0, 0}; }, true, true, 160,
+                    {"Вход не задан и стоит в (0, 0): поставьте его кнопкой «входа» на странице «разметка»"}},
+        // The hero point (30, 10) stands over the top of obstacle 1 (10, 20)-(50, 60).
+        FailingCase{"EntranceInsideAnObstacle", [](LevelModel& m) { m.entrance = {30, 10, 0, 0}; }, true, true, 160,
+                    {"Вход (30, 10) стоит в преграде 1, и игра не даст герою шагнуть ни в одну сторону"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Program, CheckOfUnreadableSourcesExitsTwoNamingTheFile)
