@@ -12,6 +12,8 @@ constexpr int MarkupMarkRadius = 2;
 constexpr int MarkupLabelOffset = 4;
 // The background rectangle reaches at least this far, however small the picture.
 constexpr int MarkupBackgroundSpan = 1500;
+/// The label size the main window gives the model's labelFontSize.
+constexpr int32_t MarkupLabelFontSize = 10;
 
 /// Black pen, black hatch and labels of labelFontSize points: the style of every mark.
 void setMarkupStyle(Canvas& canvas, int32_t labelFontSize);
