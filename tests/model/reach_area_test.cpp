@@ -172,6 +172,8 @@ ReachInput randomLevel(std::mt19937& rng, int32_t step)
             return pick(-40, extent + 40);
         }
     };
+    // Corners past the int range wrap around, as Java's would.
+    auto shifted = [](int32_t value, int32_t by) { return int32_t(uint32_t(value) + uint32_t(by)); };
     const int32_t count = pick(0, 30);
     for (int32_t k = 0; k < count; ++k) {
         TRect o{coordinate(int32_t(input.fieldWidth)), coordinate(int32_t(input.fieldHeight)), 0, 0};
@@ -181,16 +183,16 @@ ReachInput randomLevel(std::mt19937& rng, int32_t step)
             o.Bottom = o.Top;
             break;
         case 1:  // drawn from its lower right corner
-            o.Right = o.Left - pick(0, 60);
-            o.Bottom = o.Top - pick(0, 60);
+            o.Right = shifted(o.Left, -pick(0, 60));
+            o.Bottom = shifted(o.Top, -pick(0, 60));
             break;
         case 2:
             o.Right = coordinate(int32_t(input.fieldWidth));
             o.Bottom = coordinate(int32_t(input.fieldHeight));
             break;
         default:
-            o.Right = o.Left + pick(0, 60);
-            o.Bottom = o.Top + pick(0, 80);
+            o.Right = shifted(o.Left, pick(0, 60));
+            o.Bottom = shifted(o.Top, pick(0, 80));
         }
         input.obstacles.push_back(o);
     }
