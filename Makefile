@@ -39,13 +39,14 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Each view path on four offscreen screens, then the import, the generation and the start-up (bench/README.md).
+# Each view path on four offscreen screens, then the import, the generation, the reach and the start-up (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
 bench: build
 	@for s in $(BENCH_SCREENS); do build/bench/views_bench --screen=$$s; done
 	@build/bench/import_bench
 	@build/bench/codegen_bench
+	@build/bench/reach_bench
 	@build/bench/startup_bench
 	@build/bench/history_bench
 

@@ -1,9 +1,11 @@
-// Reads --check, --open, --help and --version; anything else is refused with exit code 2.
+// Reads --check, --open, --reach with --step and --png, --help and --version; anything else is refused with exit code 2.
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+
+#include "model/reach_area.h"
 
 namespace kestrom {
 
@@ -15,10 +17,27 @@ void printTo(FILE* stream, const QString& text)
     std::fflush(stream);
 }
 
+bool hasOption(const QStringList& arguments, QLatin1String option)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == option || (a.startsWith(option) && a.mid(option.size()).startsWith(QLatin1Char('='))))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool drawsPicture(const QStringList& arguments)
+{
+    return hasOption(arguments, QLatin1String("--reach")) && hasOption(arguments, QLatin1String("--png"));
+}
 
 bool needsNoWindow(const QStringList& arguments)
 {
+    if (hasOption(arguments, QLatin1String("--reach")))
+        return true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--check") || a.startsWith(QLatin1String("--check=")) || a == QLatin1String("--help") ||
@@ -43,26 +62,60 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Открыть редактор с уровнем, сгенерированным в проекте."),
                                   QStringLiteral("PROJECT_DIR"));
+    const QCommandLineOption reach(QStringLiteral("reach"),
+                                   QStringLiteral("Без окна: какая доля поля достижима для героя от входа по правилу "
+                                                  "prov; код выхода 0 — герой сходит со входа, 1 — вход заперт, 2 — "
+                                                  "проект не прочитать."),
+                                   QStringLiteral("PROJECT_DIR"));
+    const QCommandLineOption step(QStringLiteral("step"),
+                                  QStringLiteral("Шаг героя для --reach в пикселях, от 1 до 32 (по умолчанию 3)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption png(QStringLiteral("png"),
+                                 QStringLiteral("Для --reach: записать картинку поля с достижимой областью в FILE."),
+                                 QStringLiteral("FILE"));
     parser.addOption(check);
     parser.addOption(open);
+    parser.addOption(reach);
+    parser.addOption(step);
+    parser.addOption(png);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
         printTo(stderr, QStringLiteral("kestrom: %1\n").arg(parser.errorText()));
-        return {CommandLine::Mode::Exit, {}, 2};
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
     if (parser.isSet(help))
         parser.showHelp(0);  // exits
     if (parser.isSet(version))
         parser.showVersion();  // exits
-    if (!parser.positionalArguments().isEmpty() || (parser.isSet(check) && parser.isSet(open))) {
+    const int modes = int(parser.isSet(check)) + int(parser.isSet(open)) + int(parser.isSet(reach));
+    if (!parser.positionalArguments().isEmpty() || modes > 1) {
         printTo(stderr, QStringLiteral("kestrom: лишние аргументы; см. kestrom --help\n"));
-        return {CommandLine::Mode::Exit, {}, 2};
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+    if ((parser.isSet(step) || parser.isSet(png)) && !parser.isSet(reach)) {
+        printTo(stderr, QStringLiteral("kestrom: --step и --png бывают только с --reach\n"));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+    if (parser.isSet(reach)) {
+        CommandLine command{.mode = CommandLine::Mode::Reach,
+                            .projectDir = parser.value(reach),
+                            .step = DefaultReachStep,
+                            .pngFile = parser.value(png)};
+        if (parser.isSet(step)) {
+            bool whole = false;
+            command.step = parser.value(step).toInt(&whole);
+            if (!whole || command.step < MinReachStep || command.step > MaxReachStep) {
+                printTo(stderr, QStringLiteral("kestrom: шаг --step должен быть целым от 1 до 32, а не «%1»\n").arg(parser.value(step)));
+                return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+            }
+        }
+        return command;
     }
     if (parser.isSet(check))
-        return {CommandLine::Mode::Check, parser.value(check), 0};
+        return {.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
     if (parser.isSet(open))
-        return {CommandLine::Mode::Open, parser.value(open), 0};
+        return {.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)};
     return result;
 }
 

@@ -9,15 +9,20 @@ namespace kestrom {
 
 /// What the command line asks the program to do.
 struct CommandLine {
-    enum class Mode { Editor, Check, Open, Exit };
+    enum class Mode { Editor, Check, Open, Reach, Exit };
     Mode mode = Mode::Editor;
-    QString projectDir;  // for Check and Open
-    int exitCode = 0;    // for Exit: after help, version or a refused command line
+    QString projectDir{};  // for Check, Open and Reach
+    int exitCode = 0;      // for Exit: after help, version or a refused command line
+    int step = 3;          // for Reach: the hero's step in pixels, 1..32
+    QString pngFile{};     // for Reach: where to write the field's picture, if anywhere
 };
 
 /// True when arguments ask for something done without a window (--check,
-/// --help, --version), so that no window system needs to be reached.
+/// --reach, --help, --version), so that no window system needs to be reached.
 bool needsNoWindow(const QStringList& arguments);
+
+/// True when arguments ask --reach for a picture, whose labels need fonts.
+bool drawsPicture(const QStringList& arguments);
 
 /// Reads arguments (the program's name first). Help and version are printed
 /// here and give Exit with 0; an unknown option or a missing folder prints an

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/level_check_command.h"
+#include "app/reach_command.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -51,13 +53,32 @@ int runProgram(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Kestrom"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTROM_VERSION));
 
-    // A check, help or version must work where no window system can be reached.
-    if (needsNoWindow(argumentList(argc, argv))) {
-        QCoreApplication core(argc, argv);
+    // A check, a reach, help or version must work where no window system can be reached.
+    const QStringList arguments = argumentList(argc, argv);
+    if (needsNoWindow(arguments)) {
+        std::unique_ptr<QCoreApplication> core;
+        if (drawsPicture(arguments)) {
+            // The picture's labels need fonts, which need a GUI application: one without a display.
+            // Qt's notices about the missing desktop session would only clutter a script's error output.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    std::cerr << message.toLocal8Bit().constData() << '\n';
+            });
+            core = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            core = std::make_unique<QCoreApplication>(argc, argv);
+        }
         const CommandLine command = readCommandLine(QCoreApplication::arguments());
-        if (command.mode != CommandLine::Mode::Check)
+        switch (command.mode) {
+        case CommandLine::Mode::Check:
+            return runLevelCheck(command.projectDir.toStdString(), std::cout, std::cerr);
+        case CommandLine::Mode::Reach:
+            return runReach(command.projectDir.toStdString(), command.step, command.pngFile.toStdString(), std::cout,
+                            std::cerr);
+        default:
             return command.exitCode;
-        return runLevelCheck(command.projectDir.toStdString(), std::cout, std::cerr);
+        }
     }
 
     // The window system takes its own options (-platform, -style) out first.

@@ -1,10 +1,15 @@
-// Finds what in a level makes the game throw or javac refuse it, with Russian texts for each finding.
+// Finds what in a level makes the game throw, javac refuse it or the hero stick, each with a Russian sentence saying what to do.
 #include "codegen/game_check.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "codegen/init_code_size.h"
+#include "model/hero_moves.h"
+#include "model/number_text.h"
+#include "model/split_advice.h"
+#include "model/tile_slicing.h"
 
 namespace kestrom {
 
@@ -12,9 +17,11 @@ namespace {
 
 std::string num(int64_t value) { return std::to_string(value); }
 
-std::string sizeOf(int64_t width, int64_t height) { return num(width) + "×" + num(height); }
+std::string sizeOf(int64_t width, int64_t height) { return num(width) + " × " + num(height); }
 
 std::string pointOf(int64_t x, int64_t y) { return "(" + num(x) + ", " + num(y) + ")"; }
+
+const char* const onMarkupPage = " на странице «разметка»";
 
 struct Picture {
     bool known = false;
@@ -31,20 +38,53 @@ Picture tilesetOf(const LevelModel& model, const PictureFacts& gameImage)
     return {};
 }
 
+// The counts of the split that gave the model's tile size, when the tile count
+// says which; 0 when the level was read back and no split is known.
+std::pair<int32_t, int32_t> splitCounts(const LevelModel& model, const Picture& tileset)
+{
+    for (int32_t c = 1; c <= MaxTileColumns; ++c) {
+        if (model.tileCount % c != 0 || roundToInt32(double(tileset.width) / c) != model.tileWidth)
+            continue;
+        const int32_t r = model.tileCount / c;
+        if (r >= 1 && r <= MaxTileRows && roundToInt32(double(tileset.height) / r) == model.tileHeight)
+            return {c, r};
+    }
+    return {0, 0};
+}
+
+// The count nearest to cutting a side into tiles of tile pixels.
+int32_t countFor(int32_t side, int32_t tile, int32_t limit)
+{
+    return std::clamp(roundToInt32(double(side) / tile), 1, limit);
+}
+
 void checkTileset(const LevelModel& model, const Picture& tileset, std::vector<Finding>& findings)
 {
-    const std::string tile = sizeOf(model.tileWidth, model.tileHeight);
-    const std::string thrown = ": конструктор TiledLayer бросит IllegalArgumentException, уровень не загрузится";
+    const std::string thrown = " (конструктор TiledLayer бросит IllegalArgumentException)";
     if (model.tileWidth < 1 || model.tileHeight < 1) {
         findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                            "Размер плитки " + tile + " (набор не разбит на плитки)" + thrown});
+                            "Плитка " + sizeOf(model.tileWidth, model.tileHeight) +
+                                ": разбейте набор кнопкой «разбить» на странице «разработка»" + thrown});
         return;
     }
-    if (tileset.known && (tileset.width % model.tileWidth != 0 || tileset.height % model.tileHeight != 0)) {
+    if (!tileset.known || (tileset.width % model.tileWidth == 0 && tileset.height % model.tileHeight == 0))
+        return;
+    const auto [columns, rows] = splitCounts(model, tileset);
+    if (columns > 0) {
         findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                            "Набор плиток " + sizeOf(tileset.width, tileset.height) +
-                                " не делится на целые плитки " + tile + thrown});
+                            adviseSplit(tileset.width, tileset.height, columns, rows).text + thrown});
+        return;
     }
+    const SplitAdvice advice =
+        adviseSplit(tileset.width, tileset.height, countFor(tileset.width, model.tileWidth, MaxTileColumns),
+                    countFor(tileset.height, model.tileHeight, MaxTileRows));
+    const std::string remedy =
+        advice.columns > 0 ? "разбейте на " + sizeOf(advice.columns, advice.rows) + ", будет " +
+                                 sizeOf(tileset.width / advice.columns, tileset.height / advice.rows)
+                           : "измените размер картинки, чтобы он делился на размер плитки";
+    findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
+                        "Плитки " + sizeOf(model.tileWidth, model.tileHeight) + " не режут набор " +
+                            sizeOf(tileset.width, tileset.height) + " на целые: " + remedy + thrown});
 }
 
 // One finding per tile number, at its first cell in the order the game's loops set them.
@@ -72,11 +112,14 @@ void checkCells(const LevelModel& model, const Picture& tileset, std::vector<Fin
         return std::pair(a.second.row, a.second.column) < std::pair(b.second.row, b.second.column);
     });
     for (const auto& [slot, seen] : ordered) {
-        std::string text = "Клетка (столбец " + num(seen.column) + ", строка " + num(seen.row) + ") держит плитку " +
-                           num(slot) + ", а в наборе целых плиток " + num(wholeTiles);
+        std::string text = "Клетка в столбце " + num(seen.column) + ", строке " + num(seen.row) + " держит плитку " +
+                           num(slot) + ", а целых плиток в наборе " + num(wholeTiles) + ": " +
+                           (wholeTiles > 0 ? "замените её плиткой от 1 до " + num(wholeTiles) + " или очистите"
+                                           : "очистите её") +
+                           " (";
         if (seen.cells > 1)
-            text += " (эту плитку держат клеток: " + num(seen.cells) + ")";
-        text += ": setCell бросит IndexOutOfBoundsException";
+            text += "клеток с плиткой " + num(slot) + ": " + num(seen.cells) + "; ";
+        text += "setCell бросит IndexOutOfBoundsException)";
         findings.push_back({FindingKind::TileNumberTooLarge, seen.column, seen.row, slot, 0, text});
     }
 }
@@ -88,16 +131,17 @@ void checkInitSize(const LevelModel& model, std::vector<Finding>& findings)
         return;
     findings.push_back({FindingKind::InitCodeTooLarge, -1, -1, 0, 0,
                         "Метод init класса уровня займёт " + num(bytes) + " байт кода при пределе " +
-                            num(MaxMethodCodeBytes) + " (поле " + sizeOf(model.fieldColumns, model.fieldRows) +
-                            "): javac не скомпилирует класс, code too large"});
+                            num(MaxMethodCodeBytes) + ": уменьшите поле " + sizeOf(model.fieldColumns, model.fieldRows) +
+                            " клеток (javac не скомпилирует класс: code too large)"});
 }
 
 void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std::vector<Finding>& findings)
 {
     if (!gameImage.exists) {
         findings.push_back({FindingKind::GameImageMissing, -1, -1, 0, 0,
-                            "В проекте нет картинки res/Etap0.png: Image.createImage её не найдёт, и TiledLayer "
-                            "бросит NullPointerException"});
+                            "В проекте нет картинки res/Etap0.png: положите туда набор фрагментов, из которого "
+                            "составлен уровень (Image.createImage её не найдёт, и TiledLayer бросит "
+                            "NullPointerException)"});
         return;
     }
     if (model.tileset.isEmpty())
@@ -105,9 +149,79 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
     if (gameImage.width != model.tileset.width || gameImage.height != model.tileset.height) {
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
                             "Картинка res/Etap0.png размером " + sizeOf(gameImage.width, gameImage.height) +
-                                ", а загруженный набор плиток " +
-                                sizeOf(model.tileset.width, model.tileset.height) +
-                                ": игра нарежет плитки из другой картинки"});
+                                ", а загруженный набор " + sizeOf(model.tileset.width, model.tileset.height) +
+                                ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
+                                "из другой картинки"});
+    }
+}
+
+std::string obstacleList(const std::set<int32_t>& numbers)
+{
+    std::string text;
+    size_t i = 0;
+    for (int32_t n : numbers) {
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " и " : ", ") + num(n);
+        ++i;
+    }
+    return text;
+}
+
+void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
+{
+    const TRect& e = model.entrance;
+    const std::string entrance = "Вход " + pointOf(e.Left, e.Top);
+    if (e.Left == 0 && e.Top == 0) {
+        findings.push_back({FindingKind::EntranceNeverSet, -1, -1, 0, 0,
+                            "Вход не задан и стоит в (0, 0): поставьте его кнопкой «входа»" +
+                                std::string(onMarkupPage)});
+    }
+    if (e.Left < 0 || e.Top < 0 || e.Left >= width || e.Top >= height) {
+        findings.push_back({FindingKind::EntranceOutsideField, -1, -1, 0, 0,
+                            entrance + " за пределами поля " + sizeOf(width, height) +
+                                " пикселей: поставьте его на поле кнопкой «входа»" + onMarkupPage});
+    }
+    const HeroMoves moves = heroMoves(model, e.Left, e.Top);
+    if (!moves.trapped())
+        return;
+    const std::set<int32_t> trapping(moves.stoppedBy.begin(), moves.stoppedBy.end());
+    const std::string which = trapping.size() == 1 ? "в преграде " + obstacleList(trapping)
+                                                   : "между преградами " + obstacleList(trapping);
+    const std::string redraw = trapping.size() == 1 ? "перерисуйте эту преграду" : "перерисуйте эти преграды";
+    findings.push_back({FindingKind::EntranceTrapped, -1, -1, 0, *trapping.begin(),
+                        entrance + " стоит " + which +
+                            ", и игра не даст герою шагнуть ни в одну сторону: перенесите вход или " + redraw});
+}
+
+void checkObstacles(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
+{
+    const std::string field = "поля " + sizeOf(width, height) + " пикселей";
+    for (int32_t k = 1; k <= std::clamp(model.obstacleCount, 0, TableSize - 1); ++k) {
+        const TRect& o = model.obstacles[k];
+        const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);
+        auto find = [&](FindingKind kind, const std::string& text) {
+            findings.push_back({kind, -1, -1, 0, k, name + text});
+        };
+        if (std::min(o.Left, o.Right) < 0 || std::min(o.Top, o.Bottom) < 0 || std::max(o.Left, o.Right) > width ||
+            std::max(o.Top, o.Bottom) > height) {
+            find(FindingKind::ObstacleOutsideField,
+                 " выходит за пределы " + field + ", куда герой не попадёт: перерисуйте её внутри поля");
+        }
+        if (o.Top == o.Bottom) {
+            find(FindingKind::ObstacleWithoutArea,
+                 " нулевой высоты, и игра никогда не остановит у неё героя: перерисуйте её с высотой");
+        } else if (o.Left == o.Right) {
+            find(FindingKind::ObstacleWithoutArea,
+                 " нулевой ширины станет в игре тонкой стенкой: перерисуйте её прямоугольником");
+        }
+        // prov's tests need Bottom - Top >= 2 and Left - Right <= 10; the corners are
+        // written as they were dragged, so a drag the other way gives a rectangle it never sees.
+        const std::string never = ", и игра её не видит: перерисуйте её ";
+        if (o.Top > o.Bottom)
+            find(FindingKind::ObstacleNeverBlocks, " нарисована снизу вверх" + never + "сверху вниз");
+        else if (int64_t{o.Bottom} - o.Top == 1)
+            find(FindingKind::ObstacleNeverBlocks, " высотой в 1 пиксель" + never + "выше");
+        if (int64_t{o.Left} - o.Right > 10)
+            find(FindingKind::ObstacleNeverBlocks, " нарисована справа налево" + never + "слева направо");
     }
 }
 
@@ -115,41 +229,8 @@ void checkMarkup(const LevelModel& model, std::vector<Finding>& findings)
 {
     const int64_t width = int64_t(model.fieldColumns) * model.tileWidth;
     const int64_t height = int64_t(model.fieldRows) * model.tileHeight;
-    const std::string field = " за пределами поля " + sizeOf(width, height) + " пикселей";
-
-    const TRect& e = model.entrance;
-    if (e.Left < 0 || e.Top < 0 || e.Left >= width || e.Top >= height) {
-        findings.push_back({FindingKind::EntranceOutsideField, -1, -1, 0, 0,
-                            "Вход " + pointOf(e.Left, e.Top) + field + ": герой начнёт уровень вне поля"});
-    }
-
-    for (int32_t k = 1; k <= std::clamp(model.obstacleCount, 0, TableSize - 1); ++k) {
-        const TRect& o = model.obstacles[k];
-        const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);
-        if (std::min(o.Left, o.Right) < 0 || std::min(o.Top, o.Bottom) < 0 || std::max(o.Left, o.Right) > width ||
-            std::max(o.Top, o.Bottom) > height) {
-            findings.push_back({FindingKind::ObstacleOutsideField, -1, -1, 0, k,
-                                name + " выходит" + field + ": часть её лежит там, куда герой не попадёт"});
-        }
-        if (o.Top == o.Bottom) {
-            findings.push_back({FindingKind::ObstacleWithoutArea, -1, -1, 0, k,
-                                name + " нулевой высоты: игра никогда не остановит у неё героя"});
-        } else if (o.Left == o.Right) {
-            findings.push_back({FindingKind::ObstacleWithoutArea, -1, -1, 0, k,
-                                name + " нулевой ширины: в игре она станет тонкой стенкой, а не прямоугольником"});
-        }
-        // prov's tests need Bottom - Top >= 2 and Left - Right <= 10; the corners are
-        // written as they were dragged, so a drag the other way gives a rectangle it never sees.
-        const std::string never = ": игра никогда не остановит у неё героя";
-        if (o.Top > o.Bottom) {
-            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " нарисована снизу вверх" + never});
-        } else if (int64_t{o.Bottom} - o.Top == 1) {
-            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " высотой в 1 пиксель" + never});
-        }
-        if (int64_t{o.Left} - o.Right > 10) {
-            findings.push_back({FindingKind::ObstacleNeverBlocks, -1, -1, 0, k, name + " нарисована справа налево" + never});
-        }
-    }
+    checkEntrance(model, width, height, findings);
+    checkObstacles(model, width, height, findings);
 }
 
 } // namespace

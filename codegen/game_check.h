@@ -23,6 +23,8 @@ enum class FindingKind {
     GameImageMissing,       // createImage fails, the layer gets null: NullPointerException
     GameImageSizeDiffers,   // the game cuts another picture than the one composed with
     EntranceOutsideField,
+    EntranceNeverSet,       // still at (0, 0), where a level without an entrance has it
+    EntranceTrapped,        // prov refuses all four moves there: the hero never moves
     ObstacleOutsideField,
     ObstacleWithoutArea,
     ObstacleNeverBlocks,    // drawn upwards, right to left or 1 px high: prov never clears a flag
@@ -34,8 +36,8 @@ struct Finding {
     int32_t column = -1;    // the first field cell concerned
     int32_t row = -1;
     int32_t tile = 0;       // the tile number concerned
-    int32_t obstacle = 0;   // the obstacle's number, from 1
-    std::string text;       // in Russian: what, where, and what the game will do
+    int32_t obstacle = 0;   // the obstacle's number, from 1; for a trapped entrance the lowest that traps it
+    std::string text;       // one Russian sentence: what is wrong and what to do, the game's exception in brackets
 };
 
 /// Checks the level against what the game's init and TiledLayer demand. The

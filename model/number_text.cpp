@@ -26,6 +26,24 @@ int32_t saturate(double whole)
 
 std::string numberText(int64_t value) { return std::to_string(value); }
 
+std::string quotientText(int64_t numerator, int64_t denominator)
+{
+    if (denominator <= 0)
+        return "0";
+    const bool negative = numerator < 0;
+    const int64_t magnitude = negative ? -numerator : numerator;
+    const int64_t hundredths = (magnitude / denominator) * 100 + ((magnitude % denominator) * 200 + denominator) / (2 * denominator);
+    std::string text = (negative && hundredths != 0 ? "-" : "") + std::to_string(hundredths / 100);
+    const int64_t fraction = hundredths % 100;
+    if (fraction != 0) {
+        text += ',';
+        text += char('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            text += char('0' + fraction % 10);
+    }
+    return text;
+}
+
 std::string numberText(double wholeValue)
 {
     if (std::isnan(wholeValue))

@@ -9,6 +9,10 @@ namespace kestrom {
 /// Plain decimal, a minus sign when negative, no grouping: "-32", "0", "868".
 std::string numberText(int64_t value);
 
+/// numerator / denominator (denominator above 0) with a decimal comma and at
+/// most two decimals, rounded half up, none when whole: "19,2", "33,33", "32".
+std::string quotientText(int64_t numerator, int64_t denominator);
+
 /// The text of a whole floating-point number; -0 is "0".
 std::string numberText(double wholeValue);
 

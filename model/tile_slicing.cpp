@@ -52,4 +52,18 @@ void layOutPalette(LevelModel& model, int32_t paletteRows)
     }
 }
 
+int32_t splitCountForTile(int32_t size, int32_t tile, int32_t maxCount)
+{
+    int32_t found = 0;
+    for (int32_t n = 1; n <= maxCount; ++n) {
+        if (roundToInt32(double(size) / n) != tile)
+            continue;
+        if (int64_t{n} * tile == size)
+            return n;
+        if (found == 0)
+            found = n;
+    }
+    return found;
+}
+
 } // namespace kestrom

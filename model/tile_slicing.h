@@ -35,6 +35,12 @@ inline TRect gridCell(int64_t column, int64_t row, int32_t width, int32_t height
     return TRect{edge(column, width), edge(row, height), edge(column + 1, width), edge(row + 1, height)};
 }
 
+/// The count of tiles across a side of size pixels that the split turns into
+/// tiles of tile pixels, preferring one that cuts the side exactly; 0 if no
+/// count from 1 to maxCount does. A level read back from its sources gets its
+/// split this way.
+int32_t splitCountForTile(int32_t size, int32_t tile, int32_t maxCount);
+
 /// Writes palette positions 0..tileCount-1: position p, in column p / paletteRows
 /// and row p % paletteRows, selects slot p + 1.
 void layOutPalette(LevelModel& model, int32_t paletteRows);

@@ -25,6 +25,7 @@
 #include "model/undoable_edits.h"
 #include "ui/field_strokes.h"
 #include "ui/keyboard_markup.h"
+#include "ui/markup_picture.h"
 #include "ui/tile_picking.h"
 #include "ui/undo_commands.h"
 #include "widgets/accessibility.h"
@@ -50,10 +51,6 @@ namespace {
 constexpr int PaletteRows = 15;
 constexpr int PaletteColumns = 5;
 constexpr int PaletteCell = 15;
-constexpr int MarkupMarkRadius = 2;
-constexpr int MarkupLabelOffset = 4;
-// The background rectangle reaches at least this far, however small the picture.
-constexpr int MarkupBackgroundSpan = 1500;
 
 template <class W>
 W* place(W* widget, const char* name, int left, int top, int width, int height)
@@ -129,12 +126,6 @@ QString fullFolder(const std::string& folder)
     const QString dir = QString::fromStdString(folder);
     QString full = QDir::cleanPath(QDir::current().absoluteFilePath(dir.isEmpty() ? QStringLiteral(".") : dir));
     return full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
-}
-
-// The small circle of a point mark: the entrance, a guard post, a press.
-void markPoint(Canvas& cv, int x, int y)
-{
-    cv.Ellipse(x - MarkupMarkRadius, y - MarkupMarkRadius, x + MarkupMarkRadius, y + MarkupMarkRadius);
 }
 
 } // namespace
@@ -589,50 +580,9 @@ MarkupTool TForm1::markupTool() const
     return toolNone;
 }
 
-void TForm1::setMarkupStyle()
-{
-    Canvas& cv = Image3->canvas();
-    cv.Pen.Color = RGB(0, 0, 0);
-    cv.Brush.Color = RGB(0, 0, 0);
-    cv.Brush.Style = bsBDiagonal;
-    cv.Font.Size = model_.labelFontSize;
-}
+void TForm1::setMarkupStyle() { kestrom::setMarkupStyle(Image3->canvas(), model_.labelFontSize); }
 
-void TForm1::pereris()
-{
-    Canvas& cv = Image3->canvas();
-    cv.Pen.Color = RGB(0, 0, 0);
-    cv.Brush.Color = RGB(255, 245, 255);
-    cv.Brush.Style = bsSolid;
-    // Cover the whole picture however large; the right and bottom outline stay outside it.
-    const QImage* picture = cv.picture();
-    const int w = picture ? picture->width() : 0;
-    const int h = picture ? picture->height() : 0;
-    cv.Rectangle(0, 0, std::max(MarkupBackgroundSpan, w + 1), std::max(MarkupBackgroundSpan, h + 1));
-
-    cv.CopyCells(
-        model_.fieldColumns, model_.fieldRows,
-        [&](int c, int r) { return gridCell(c, r, model_.tileWidth, model_.tileHeight); }, Image1->canvas(),
-        [&](int c, int r) { return tileRectOf(model_, model_.fieldMap[c][r]); });
-
-    setMarkupStyle();
-    for (int32_t k = 1; k <= model_.obstacleCount; ++k) {
-        const TRect& o = model_.obstacles[k];
-        cv.Rectangle(o);
-        cv.TextOut(o.Left + MarkupLabelOffset, o.Top + MarkupLabelOffset, number(k));
-    }
-    for (int32_t k = 1; k <= model_.guardCount; ++k) {
-        const TRect& g = model_.guardPosts[k];
-        markPoint(cv, g.Left, g.Top);
-        cv.TextOut(g.Left + MarkupLabelOffset, g.Top + MarkupLabelOffset, QStringLiteral("ох") + number(k));
-    }
-    markPoint(cv, model_.entrance.Left, model_.entrance.Top);
-    cv.TextOut(model_.entrance.Left + MarkupLabelOffset, model_.entrance.Top + MarkupLabelOffset,
-               QStringLiteral("вх"));
-    cv.Rectangle(model_.exitZone);
-    cv.TextOut(model_.exitZone.Left + MarkupLabelOffset, model_.exitZone.Top + MarkupLabelOffset,
-               QStringLiteral("вых"));
-}
+void TForm1::pereris() { drawMarkupPicture(Image3->canvas(), Image1->canvas(), model_); }
 
 void TForm1::TabSheet3Show() { pereris(); }
 

@@ -1,4 +1,4 @@
-// The program run as a build script runs it: --check on projects ready, failing and unreadable; help, version, refusals.
+// The program run as a build script runs it: --check on projects ready, failing and unreadable; --reach and its picture; help, version, refusals.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -79,6 +79,15 @@ TEST_F(Program, CheckOfAReadyLevelExitsZero)
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(Program, CheckOfAnEntranceBesideAnObstacleButFreeExitsZero)
+{
+    model->entrance = {50, 0, 0, 0};  // prov refuses the left only
+    writeProject();
+    const ProgramRun r = run(checkArgument());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Уровень готов для игры.\n");
+}
+
 TEST_F(Program, CheckAcceptsTheFolderWithItsSlash)
 {
     writeProject();
@@ -123,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     Projects, FailingLevel,
     ::testing::Values(
         FailingCase{"GamePictureMissing", [](LevelModel&) {}, true, false, 160, {"нет картинки res/Etap0.png"}},
-        FailingCase{"GamePictureOfAnotherSize", [](LevelModel&) {}, true, true, 128, {"128×96"}},
+        FailingCase{"GamePictureOfAnotherSize", [](LevelModel&) {}, true, true, 128, {"128 × 96"}},
         FailingCase{"CellBeyondTheTilesAndEntranceOutside",
                     [](LevelModel& m) {
                         m.fieldMap[1][1] = 16;
@@ -132,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                     true, true, 160, {"плитку 16", "Вход (100, 0)"}},
         FailingCase{"NoImportTheGamePictureIsCut",
                     [](LevelModel& m) { m.fieldMap[0][1] = 10; },
-                    false, true, 96, {"плитку 10, а в наборе целых плиток 9"}}),
+                    false, true, 96, {"держит плитку 10, а целых плиток в наборе 9"}},
+        FailingCase{"EntranceNeverSet", [](LevelModel& m) { m.entrance = {0, 0, 0, 0}; }, true, true, 160,
+                    {"Вход не задан и стоит в (0, 0): поставьте его кнопкой «входа» на странице «разметка»"}},
+        // The hero point (30, 10) stands over the top of obstacle 1 (10, 20)-(50, 60).
+        FailingCase{"EntranceInsideAnObstacle", [](LevelModel& m) { m.entrance = {30, 10, 0, 0}; }, true, true, 160,
+                    {"Вход (30, 10) стоит в преграде 1, и игра не даст герою шагнуть ни в одну сторону"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(Program, CheckOfUnreadableSourcesExitsTwoNamingTheFile)
@@ -196,8 +210,153 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"UnknownOptionBesideCheck", "--check /tmp --fast", 2, "", "fast"},
                       LineCase{"CheckWithoutFolder", "--check", 2, "", "check"},
                       LineCase{"StrayArgument", "--check /tmp extra", 2, "", "лишние аргументы"},
-                      LineCase{"UnknownOptionForTheEditor", "--bogus", 2, "", "bogus"}),
+                      LineCase{"UnknownOptionForTheEditor", "--bogus", 2, "", "bogus"},
+                      LineCase{"HelpNamesReach", "--help", 0, "--reach <PROJECT_DIR>", ""},
+                      LineCase{"ReachWithoutFolder", "--reach", 2, "", "reach"},
+                      LineCase{"StepWithoutReach", "--step 3", 2, "", "только с --reach"},
+                      LineCase{"PictureWithoutReach", "--check /tmp --png /tmp/x.png", 2, "", "только с --reach"},
+                      LineCase{"ReachBesideCheck", "--reach /tmp --check /tmp", 2, "", "лишние аргументы"},
+                      LineCase{"StepZero", "--reach /tmp --step 0", 2, "", "от 1 до 32, а не «0»"},
+                      LineCase{"StepTooLarge", "--reach /tmp --step 33", 2, "", "«33»"},
+                      LineCase{"StepNotANumber", "--reach /tmp --step=три", 2, "", "«три»"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+/// A small field for --reach: cells of 10 x 10 pixels, each holding tile 1, the
+/// level's obstacles and entrance, the step asked for and what the run says.
+struct ReachCase {
+    const char* name;
+    int32_t columns, rows;
+    std::vector<TRect> obstacles;
+    TRect entrance;
+    std::string stepArgument;
+    int exitCode;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+class ReachRun : public Program, public ::testing::WithParamInterface<ReachCase> {
+protected:
+    void layLevel(const ReachCase& level)
+    {
+        model->fieldColumns = level.columns;
+        model->fieldRows = level.rows;
+        for (int32_t c = 0; c < level.columns; ++c)
+            for (int32_t r = 0; r < level.rows; ++r)
+                model->fieldMap[c][r] = 1;
+        model->tileWidth = 10;
+        model->tileHeight = 10;
+        setObstacles(*model, level.obstacles);
+        model->entrance = level.entrance;
+        generateLevelSources(*model, "Etap0");
+        writeBmpFile((root / "bmp" / "qwer.bmp").string(), picture(50, 30));  // 5 x 3 tiles of 10
+    }
+
+    std::string reachArgument(const ReachCase& level) const
+    {
+        return "--reach " + quoted(root.string()) + (level.stepArgument.empty() ? "" : " " + level.stepArgument);
+    }
+};
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_P(ReachRun, PrintsTheShareAndExitsByTheEntrance)
+{
+    const ReachCase& level = GetParam();
+    layLevel(level);
+    const ProgramRun r = run(reachArgument(level));
+    EXPECT_EQ(r.exitCode, level.exitCode) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(linesOf(r.out), level.lines);
+}
+
+// The fields the reach's own tests work out by hand.
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReachRun,
+    ::testing::Values(
+        ReachCase{"OpenFieldStepOne", 5, 4, {}, {4, 7, 0, 0}, "--step 1", 0, {"достижимо 100,0 % поля (шаг 1 пикс.)"}},
+        ReachCase{"Ring",
+                  9,
+                  15,
+                  {{0, 0, 20, 150}, {50, 0, 90, 150}, {0, 0, 90, 50}, {0, 100, 90, 150}},
+                  {29, 41, 0, 0},
+                  "",
+                  0,
+                  {"достижимо 10,1 % поля (шаг 3 пикс.)"}},
+        ReachCase{"GapOnePixelNarrowerThanTheHero", 6, 12, {{-20, 50, 20, 70}, {28, 50, 100, 70}}, {20, 5, 0, 0},
+                  "--step=3", 0, {"достижимо 17,5 % поля (шаг 3 пикс.)"}},
+        ReachCase{"GapOfTheHerosWidth", 6, 12, {{-20, 50, 20, 70}, {29, 50, 100, 70}}, {20, 5, 0, 0}, "", 0,
+                  {"достижимо 90,5 % поля (шаг 3 пикс.)"}},
+        ReachCase{"EntranceOutsideTheField", 5, 4, {}, {50, 7, 0, 0}, "--step 32", 0,
+                  {"достижимо 0,0 % поля (шаг 32 пикс.)"}},
+        ReachCase{"EntranceTrapped",
+                  9,
+                  9,
+                  {{10, 20, 50, 60}},
+                  {30, 0, 0, 0},
+                  "",
+                  1,
+                  {"достижимо 0,1 % поля (шаг 3 пикс.)",
+                   "Вход (30, 0) стоит в преграде 1, и игра не даст герою шагнуть ни в одну сторону: перенесите вход "
+                   "или перерисуйте эту преграду"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+class ReachPicture : public ReachRun {};
+
+TEST_F(ReachPicture, IsTheFieldWithTheReachShadedAndTheHeroAtTheEntrance)
+{
+    const ReachCase ring{"Ring", 9, 15, {{0, 0, 20, 150}, {50, 0, 90, 150}, {0, 0, 90, 50}, {0, 100, 90, 150}},
+                         {29, 41, 0, 0}, "", 0, {}};
+    layLevel(ring);
+    const fs::path png = root / "reach.png";
+    const ProgramRun r = run(reachArgument(ring) + " --png " + quoted(png.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "достижимо 10,1 % поля (шаг 3 пикс.)\n");
+    EXPECT_EQ(r.err, "");
+
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(png.string()), "PNG"));
+    EXPECT_EQ(picture.size(), QSize(90, 150));
+    const QRgb tile = 0xFF336699u;
+    const auto at = [&](int x, int y) { return picture.pixel(x, y) | 0xFF000000u; };
+    // Reached: x 20..43, y 14..70, the squares of step 3 from each point, half shaded.
+    EXPECT_EQ(at(24, 50), qRgb(0x33 / 2, (0x66 + 190) / 2, (0x99 + 90) / 2));
+    EXPECT_EQ(at(43, 70), at(24, 50));
+    EXPECT_EQ(at(20, 14), at(24, 50));
+    EXPECT_EQ(at(44, 50), tile);  // just past the last reached square, between hatch lines
+    EXPECT_EQ(at(24, 71), tile);
+    // The hero's box over the entrance.
+    EXPECT_EQ(at(29, 41), qRgb(235, 40, 160));
+    EXPECT_EQ(at(37, 73), qRgb(235, 40, 160));
+    EXPECT_NE(at(38, 74), qRgb(235, 40, 160));
+}
+
+TEST_F(ReachPicture, ThatCannotBeWrittenExitsTwo)
+{
+    const ReachCase open{"Open", 5, 4, {}, {4, 7, 0, 0}, "", 0, {}};
+    layLevel(open);
+    const ProgramRun r = run(reachArgument(open) + " --png " + quoted((root / "no-such-folder" / "x.png").string()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no-such-folder/x.png"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(root / "no-such-folder"));
+}
+
+TEST_F(Program, ReachOfUnreadableSourcesExitsTwo)
+{
+    writeProject();
+    fs::remove(obstacleFile());
+    const ProgramRun r = run("--reach " + quoted(root.string()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Ogetap0.java"), std::string::npos) << r.err;
+}
 
 } // namespace
 } // namespace kestrom::test

@@ -72,11 +72,25 @@ std::vector<CheckCase> checkCases()
         {"ReadyWithEverythingOnTheEdges",
          [](LevelModel& m) {
              setObstacles(m, {{0, 0, 96, 64}, {0, 1, 96, 64}});
-             m.entrance = {0, 0, 0, 0};
+             m.entrance = {95, 63, 0, 0};
          },
          sameImage, {}},
+        // The window's split of 160 x 96 into 5 x 5 gives tiles of 32 x 19.
+        {"SplitIntoBrokenTiles",
+         [](LevelModel& m) {
+             m.tileCount = 25;
+             m.tileHeight = 19;
+         },
+         sameImage,
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0,
+           "Фрагменты 32 × 19,2 не целые: разбейте на 5 × 3, будет 32 × 32 (конструктор TiledLayer бросит "
+           "IllegalArgumentException)"},
+          {K::EntranceOutsideField, -1, -1, 0, 0, "Вход (95, 63) за пределами поля 96 × 38 пикселей"},
+          {K::ObstacleOutsideField, -1, -1, 0, 1, "Преграда 1 (10, 20)–(50, 60) выходит"}}},
+        // Read back, the split is not known: the tile size says what to cut.
         {"TileSizeNotDividingTheTileset", [](LevelModel& m) { m.tileWidth = 18; }, sameImage,
-         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "160×96 не делится на целые плитки 18×32"},
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0,
+           "Плитки 18 × 32 не режут набор 160 × 96 на целые: разбейте на 5 × 3, будет 32 × 32 (конструктор"},
           // 8 whole columns of 18 pixels, 3 rows: 24 tiles, so 15 is still there; the markup moves
           {K::EntranceOutsideField, -1, -1, 0, 0, "Вход (95, 63)"}}},
         {"NeverSplit",
@@ -87,51 +101,81 @@ std::vector<CheckCase> checkCases()
              m.obstacleCount = 0;
          },
          sameImage,
-         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "IllegalArgumentException"},
-          {K::EntranceOutsideField, -1, -1, 0, 0, "поля 0×0"}}},
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0,
+           "Плитка 0 × 0: разбейте набор кнопкой «разбить» на странице «разработка» (конструктор TiledLayer бросит "
+           "IllegalArgumentException)"},
+          {K::EntranceNeverSet, -1, -1, 0, 0, "Вход не задан"},
+          {K::EntranceOutsideField, -1, -1, 0, 0, "поля 0 × 0 пикселей"}}},
         {"CellsFromAnEarlierLargerSplit",
          [](LevelModel& m) {
              layField(m, {{1, 16, 0}, {40, 16, 15}});
          },
          sameImage,
-         {{K::TileNumberTooLarge, 1, 0, 16, 0, "(столбец 1, строка 0) держит плитку 16, а в наборе целых плиток 15"},
-          {K::TileNumberTooLarge, 0, 1, 40, 0, "IndexOutOfBoundsException"}}},
+         {{K::TileNumberTooLarge, 1, 0, 16, 0,
+           "Клетка в столбце 1, строке 0 держит плитку 16, а целых плиток в наборе 15: замените её плиткой от 1 до 15 "
+           "или очистите (клеток с плиткой 16: 2; setCell бросит IndexOutOfBoundsException)"},
+          {K::TileNumberTooLarge, 0, 1, 40, 0, "(setCell бросит IndexOutOfBoundsException)"}}},
         {"OnlyWholeTilesCount",
          [](LevelModel& m) {
              m.tileset.width = 150;  // 4 whole columns of 32, 3 rows: 12 tiles
              layField(m, {{12, 13}});
          },
          PictureFacts{true, 150, 96},
-         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "150×96"},
-          {K::TileNumberTooLarge, 1, 0, 13, 0, "целых плиток 12"},
-          {K::EntranceOutsideField, -1, -1, 0, 0, "64×32"},
-          {K::ObstacleOutsideField, -1, -1, 0, 1, "Преграда 1 (10, 20)–(50, 60) выходит"}}},
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "Плитки 32 × 32 не режут набор 150 × 96 на целые: разбейте на 5 × 3, будет 30 × 32"},
+          {K::TileNumberTooLarge, 1, 0, 13, 0, "целых плиток в наборе 12"},
+          {K::EntranceOutsideField, -1, -1, 0, 0, "64 × 32"},
+          {K::ObstacleOutsideField, -1, -1, 0, 1,
+           "Преграда 1 (10, 20)–(50, 60) выходит за пределы поля 64 × 32 пикселей, куда герой не попадёт: "
+           "перерисуйте её внутри поля"}}},
         {"NegativeCell", [](LevelModel& m) { m.fieldMap[2][1] = -1; }, sameImage,
-         {{K::TileNumberTooLarge, 2, 1, -1, 0, "плитку -1"}}},
+         {{K::TileNumberTooLarge, 2, 1, -1, 0, "держит плитку -1"}}},
         {"NothingImportedTheGamePictureCounts",
          [](LevelModel& m) {
              m.tileset = PixelImage();
              layField(m, {{6, 7, 0}, {0, 0, 0}});
          },
          PictureFacts{true, 96, 64},  // 3 x 2 tiles
-         {{K::TileNumberTooLarge, 1, 0, 7, 0, "целых плиток 6"}}},
+         {{K::TileNumberTooLarge, 1, 0, 7, 0, "целых плиток в наборе 6: замените её плиткой от 1 до 6"}}},
         {"GamePictureMissing", [](LevelModel&) {}, PictureFacts{},
-         {{K::GameImageMissing, -1, -1, 0, 0, "NullPointerException"}}},
+         {{K::GameImageMissing, -1, -1, 0, 0, "В проекте нет картинки res/Etap0.png: положите туда набор"}}},
         {"GamePictureOfAnotherSize", [](LevelModel&) {}, PictureFacts{true, 160, 97},
-         {{K::GameImageSizeDiffers, -1, -1, 0, 0, "160×97, а загруженный набор плиток 160×96"}}},
+         {{K::GameImageSizeDiffers, -1, -1, 0, 0, "160 × 97, а загруженный набор 160 × 96: замените её"}}},
         {"EntranceOutside",
          [](LevelModel& m) { m.entrance = {96, 10, 0, 0}; }, sameImage,
-         {{K::EntranceOutsideField, -1, -1, 0, 0, "Вход (96, 10) за пределами поля 96×64"}}},
-        {"EntranceAbove", [](LevelModel& m) { m.entrance = {10, -1, 0, 0}; }, sameImage,
-         {{K::EntranceOutsideField, -1, -1, 0, 0, "(10, -1)"}}},
+         {{K::EntranceOutsideField, -1, -1, 0, 0,
+           "Вход (96, 10) за пределами поля 96 × 64 пикселей: поставьте его на поле кнопкой «входа» на странице "
+           "«разметка»"}}},
+        {"EntranceAbove", [](LevelModel& m) { m.entrance = {60, -1, 0, 0}; }, sameImage,
+         {{K::EntranceOutsideField, -1, -1, 0, 0, "(60, -1)"}}},
+        {"EntranceNeverSet", [](LevelModel& m) { m.entrance = {0, 0, 0, 0}; }, sameImage,
+         {{K::EntranceNeverSet, -1, -1, 0, 0,
+           "Вход не задан и стоит в (0, 0): поставьте его кнопкой «входа» на странице «разметка»"}}},
+        // The hero point (30, 10) stands 9 x 33 pixels over the obstacle's top.
+        {"EntranceInsideAnObstacle", [](LevelModel& m) { m.entrance = {30, 10, 0, 0}; }, sameImage,
+         {{K::EntranceTrapped, -1, -1, 0, 1,
+           "Вход (30, 10) стоит в преграде 1, и игра не даст герою шагнуть ни в одну сторону: перенесите вход или "
+           "перерисуйте эту преграду"}}},
+        // At (1, 0) obstacle 1 refuses only the right, obstacle 2 the rest.
+        {"EntranceTrappedBetweenTwo",
+         [](LevelModel& m) {
+             setObstacles(m, {{10, 20, 50, 60}, {0, 20, 11, 60}});
+             m.entrance = {1, 0, 0, 0};
+         },
+         sameImage,
+         {{K::EntranceTrapped, -1, -1, 0, 1, "Вход (1, 0) стоит между преградами 1 и 2, и игра"}}},
+        // Left is refused at (50, 0), the other three moves are open.
+        {"EntranceBesideAnObstacleButFree", [](LevelModel& m) { m.entrance = {50, 0, 0, 0}; }, sameImage, {}},
         {"ObstaclesOutsideAndFlat",
          [](LevelModel& m) {
              setObstacles(m, {{10, 10, 20, 20}, {90, 10, 97, 20}, {5, 5, 5, 30}, {5, 5, 30, 5}, {-1, 0, 5, 5}});
          },
          sameImage,
          {{K::ObstacleOutsideField, -1, -1, 0, 2, "Преграда 2 (90, 10)–(97, 20) выходит"},
-          {K::ObstacleWithoutArea, -1, -1, 0, 3, "нулевой ширины"},
-          {K::ObstacleWithoutArea, -1, -1, 0, 4, "нулевой высоты"},
+          {K::ObstacleWithoutArea, -1, -1, 0, 3,
+           "Преграда 3 (5, 5)–(5, 30) нулевой ширины станет в игре тонкой стенкой: перерисуйте её прямоугольником"},
+          {K::ObstacleWithoutArea, -1, -1, 0, 4,
+           "Преграда 4 (5, 5)–(30, 5) нулевой высоты, и игра никогда не остановит у неё героя: перерисуйте её с "
+           "высотой"},
           {K::ObstacleOutsideField, -1, -1, 0, 5, "Преграда 5"}}},
         {"ObstaclesDrawnTheOtherWay",
          [](LevelModel& m) {
@@ -139,9 +183,11 @@ std::vector<CheckCase> checkCases()
                               {10, 10, 30, 12}, {50, 40, 20, 10}});
          },
          sameImage,
-         {{K::ObstacleNeverBlocks, -1, -1, 0, 1, "Преграда 1 (10, 40)–(30, 20) нарисована снизу вверх"},
-          {K::ObstacleNeverBlocks, -1, -1, 0, 2, "Преграда 2 (40, 10)–(20, 30) нарисована справа налево"},
-          {K::ObstacleNeverBlocks, -1, -1, 0, 4, "высотой в 1 пиксель"},
+         {{K::ObstacleNeverBlocks, -1, -1, 0, 1,
+           "Преграда 1 (10, 40)–(30, 20) нарисована снизу вверх, и игра её не видит: перерисуйте её сверху вниз"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 2,
+           "Преграда 2 (40, 10)–(20, 30) нарисована справа налево, и игра её не видит: перерисуйте её слева направо"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 4, "высотой в 1 пиксель, и игра её не видит: перерисуйте её выше"},
           {K::ObstacleNeverBlocks, -1, -1, 0, 6, "снизу вверх"},
           {K::ObstacleNeverBlocks, -1, -1, 0, 6, "справа налево"}}},
         {"DeletedObstaclesAreNotChecked",
@@ -154,10 +200,10 @@ std::vector<CheckCase> checkCases()
          [](LevelModel& m) {
              m.fieldColumns = 200;
              m.fieldRows = 60;
-             m.entrance = {0, 0, 0, 0};
          },
          sameImage,
-         {{K::InitCodeTooLarge, -1, -1, 0, 0, "при пределе 65535 (поле 200×60): javac не скомпилирует"}}},
+         {{K::InitCodeTooLarge, -1, -1, 0, 0,
+           "при пределе 65535: уменьшите поле 200 × 60 клеток (javac не скомпилирует класс: code too large)"}}},
     };
 }
 
@@ -174,7 +220,7 @@ TEST(GameCheck, OneFindingPerTileNumberCountingItsCells)
     EXPECT_EQ(found[0].tile, 20);
     EXPECT_EQ(found[0].column, 0);
     EXPECT_EQ(found[0].row, 0);
-    EXPECT_NE(found[0].text.find("эту плитку держат клеток: 5"), std::string::npos) << found[0].text;
+    EXPECT_NE(found[0].text.find("(клеток с плиткой 20: 5;"), std::string::npos) << found[0].text;
 }
 
 TEST(GameCheck, GamePictureNamedBelowTheProject)

@@ -1,28 +1,18 @@
 // The generated sources compile with javac against a stand-in game API and build the level when run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <sys/wait.h>
 
 #include "codegen/generation_run.h"
 #include "codegen/init_code_size.h"
 #include "tests/codegen/codegen_fixture.h"
+#include "tests/codegen/java_tool.h"
 #include "tests/codegen/level_table.h"
 
 namespace kestrom::test {
 namespace {
 
 const fs::path stubs = KESTROM_JAVA_STUBS_DIR;
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-/// Runs a shell command, its output going to outputFile; returns its exit status.
-int run(const std::string& command, const fs::path& outputFile)
-{
-    const int status = std::system((command + " >" + quoted(outputFile) + " 2>&1").c_str());
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 /// A level to generate and what the generated classes report when run.
 struct JavaCase {

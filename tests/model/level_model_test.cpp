@@ -90,6 +90,18 @@ TEST(NumberText, PlainDecimalWithoutSignForZero)
     EXPECT_EQ(numberText(-2147483648.0), "-2147483648");
 }
 
+TEST(NumberText, QuotientsWithUpToTwoDecimalsAfterAComma)
+{
+    struct Case { int64_t numerator, denominator; const char* text; };
+    const Case cases[] = {
+        {160, 5, "32"},   {96, 5, "19,2"},  {100, 3, "33,33"}, {200, 3, "66,67"}, {99, 20, "4,95"},
+        {1999, 2000, "1"}, {1, 200, "0,01"}, {1, 201, "0"},     {-96, 5, "-19,2"}, {-1, 300, "0"},
+        {7, 0, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(quotientText(c.numerator, c.denominator), c.text) << c.numerator << " / " << c.denominator;
+}
+
 TEST(NumberText, RoundingTiesGoToEvenAndEveryInputIsSafe)
 {
     const double inf = std::numeric_limits<double>::infinity();

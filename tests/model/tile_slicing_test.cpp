@@ -134,5 +134,18 @@ TEST(SplitTileset, CountsOutsideTheBoxesAreRefusedBeforeAnyChange)
     }
 }
 
+TEST(SplitCountForTile, TheCountWhoseRoundedTilePrefersAnExactCut)
+{
+    struct Case { int32_t size, tile, count; };
+    const Case cases[] = {
+        {160, 32, 5}, {96, 32, 3}, {160, 18, 9},  // 17.78 rounds to 18, no count cuts 18 exactly
+        {105, 52, 2},                             // 52.5 rounds to even 52
+        {10, 2, 5},                               // 4 columns also give 2 (2.5), 5 cut it exactly
+        {10, 1, 10}, {160, 33, 0}, {0, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitCountForTile(c.size, c.tile, 20), c.count) << c.size << " / " << c.tile;
+}
+
 } // namespace
 } // namespace kestrom

@@ -171,6 +171,7 @@ TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
     ScratchProject project;
     importAndSplit(project.addPng(QString::fromLatin1(generation.pngName), test::solidTileset(5, 3, 32)),
                    generation.columns, 3);
+    model->entrance = {5, 5, 0, 0};  // one never set is a finding of its own
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры"}, "Замечаний к уровню: 0"},
         CheckedGeneration{"PictureUnderAnotherName", "tileset.png", 5, {"нет картинки res/Etap0.png"},
                           "Замечаний к уровню: 1"},
-        CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"160×96 не делится на целые плитки 18×32"},
+        CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"Фрагменты 17,78 × 32 не целые: разбейте на 5 × 3, будет 32 × 32"},
                           "Замечаний к уровню: 1"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -200,6 +201,7 @@ TEST_F(OpenProject, AGenerationErrorLeavesTheListAsItWas)
 {
     ScratchProject project;
     importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
+    model->entrance = {5, 5, 0, 0};
     showPage(3);
     click(form->BitBtn6);
     ASSERT_EQ(form->ListBox1->count(), 1);
