@@ -21,6 +21,8 @@
 #include "model/errors.h"
 #include "model/field_composition.h"
 #include "model/number_text.h"
+#include "model/sizing_advice.h"
+#include "model/split_advice.h"
 #include "model/tile_slicing.h"
 #include "model/undoable_edits.h"
 #include "ui/field_strokes.h"
@@ -326,7 +328,10 @@ void TForm1::bindEvents()
     BitBtn6->OnClick = [this] { BitBtn6Click(); };
 
     DrawGrid2->OnMouseMove = [this](int x, int y) { showFieldCellUnderPointer(x, y); };
-    DrawGrid2->OnMouseLeave = [this] { StatusBar1->clearPointerHint(); };
+    DrawGrid2->OnMouseLeave = [this] {
+        pointerCell_ = QPoint(-1, -1);
+        StatusBar1->clearPointerHint();
+    };
     Image3->OnMouseMove = [this](int x, int y) { showMarkupPointUnderPointer(x, y); };
     Image3->OnMouseLeave = [this] { StatusBar1->clearPointerHint(); };
 }
@@ -340,17 +345,35 @@ QString TForm1::tileName(int32_t slot) const
     return slot == 0 ? QStringLiteral("пусто") : QStringLiteral("фрагмент ") + number(slot);
 }
 
+QString TForm1::fieldCellName(int col, int row) const
+{
+    return QStringLiteral("Клетка %1, %2").arg(number(col), number(row));
+}
+
+// What the pointer's cell holds, and what each mouse button does there.
+QString TForm1::fieldHint(int col, int row) const
+{
+    return fieldCellName(col, row) + QStringLiteral(": ") + tileName(model_.fieldMap[col][row]) +
+           QStringLiteral(". Левая кнопка кладёт или убирает, правая рисует (с Shift стирает), средняя берёт "
+                          "фрагмент клетки");
+}
+
 void TForm1::showFieldCellUnderPointer(int x, int y)
 {
     const QPoint cell = DrawGrid2->MouseToCell(x, y);
     if (cell.x() < 0 || !inTable(cell.x(), cell.y())) {
+        pointerCell_ = QPoint(-1, -1);
         StatusBar1->clearPointerHint();
         return;
     }
-    StatusBar1->showPointerHint(QStringLiteral("Клетка %1, %2: %3. Левая кнопка кладёт или убирает, правая "
-                                               "рисует (с Shift стирает), средняя берёт фрагмент клетки")
-                                    .arg(number(cell.x()), number(cell.y()),
-                                         tileName(model_.fieldMap[cell.x()][cell.y()])));
+    pointerCell_ = cell;
+    StatusBar1->showPointerHint(fieldHint(cell.x(), cell.y()));
+}
+
+void TForm1::refreshFieldHint()
+{
+    if (pointerCell_.x() >= 0 && inTable(pointerCell_.x(), pointerCell_.y()) && DrawGrid2->underMouse())
+        StatusBar1->refreshPointerHint(fieldHint(pointerCell_.x(), pointerCell_.y()));
 }
 
 void TForm1::showMarkupPointUnderPointer(int x, int y)
@@ -473,8 +496,11 @@ void TForm1::BitBtn1Click()
     DrawGrid1->setVisible(false);
     DrawGrid1->setVisible(true);
     paintPalette(DrawGrid1);
+    // Broken tiles are said now, not only when the game check finds them.
+    const SplitAdvice advice = adviseSplit(model_.tileset.width, model_.tileset.height, lastSplitColumns_, lastSplitRows_);
     say(QStringLiteral("Фрагментов: %1, размер %2 пикс.")
-            .arg(number(model_.tileCount), dimensions(model_.tileWidth, model_.tileHeight)));
+            .arg(number(model_.tileCount), dimensions(model_.tileWidth, model_.tileHeight)) +
+        (advice.text.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(advice.text)));
 }
 
 void TForm1::DrawGrid1SelectCell(int col, int row)
@@ -494,7 +520,14 @@ void TForm1::DrawGrid2SelectCell(int col, int row)
         DrawGrid2->canvas().CopyRect(cell, Image5->canvas(), Image5->ClientRect());
     else
         DrawGrid2->canvas().CopyRect(cell, Image1->canvas(), tileRectOf(model_, model_.selectedTile));
+    const int32_t before = model_.fieldMap[col][row];
     recordToggleFieldCell(history_, model_, col, row);
+    const int32_t after = model_.fieldMap[col][row];
+    say(fieldCellName(col, row) +
+        (after != 0   ? QStringLiteral(": положен ") + tileName(after)
+         : before != 0 ? QStringLiteral(": убран ") + tileName(before)
+                       : QStringLiteral(": фрагмент не выбран, клетка осталась пустой")));
+    refreshFieldHint();
 }
 
 void TForm1::BitBtn3Click()
@@ -512,18 +545,29 @@ void TForm1::BitBtn3Click()
     DrawGrid2->setRowCount(model_.fieldRows);
     Image3->setSize(sized.markupWidth, sized.markupHeight);
     history_.setControlsAfter(shownControls());
+    // A field asked for in tiles instead of pixels comes out as one cell: say what was meant.
+    const SizingAdvice advice = adviseSizing(SpinEdit3->Value(), SpinEdit4->Value(),
+                                             truncToInt32(model_.sizingTileWidth), truncToInt32(model_.sizingTileHeight));
     say(QStringLiteral("Поле: %1 клеток, %2 пикс.")
             .arg(dimensions(model_.fieldColumns, model_.fieldRows),
                  dimensions(int64_t{model_.fieldColumns} * model_.tileWidth,
-                            int64_t{model_.fieldRows} * model_.tileHeight)));
+                            int64_t{model_.fieldRows} * model_.tileHeight)) +
+        (advice.text.empty() ? QString() : QStringLiteral(". ") + QString::fromStdString(advice.text)));
 }
 
 void TForm1::BitBtn2Click()
 {
+    int64_t laid = 0;
+    for (int32_t c = 0; c < model_.fieldColumns; ++c)
+        for (int32_t r = 0; r < model_.fieldRows; ++r)
+            laid += model_.fieldMap[c][r] != 0;
     // The empty tile paints nothing into a cell; the erase below shows every cell empty.
     recordClearField(history_, model_);
     DrawGrid2->setVisible(false);
     DrawGrid2->setVisible(true);
+    say(laid == 0 ? QStringLiteral("Поле и так пусто")
+                  : QStringLiteral("Поле очищено: убрано фрагментов %1").arg(number(laid)));
+    refreshFieldHint();
 }
 
 // ---- What the history keeps beside the level ----
@@ -619,6 +663,7 @@ void TForm1::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int 
     case toolEntrance:
         recordSetEntrance(history_, model_, x, y);
         pereris();
+        say(QStringLiteral("Вход: %1, %2").arg(number(x), number(y)));
         break;
     case toolNone:
     case toolGuardSetup:
@@ -635,11 +680,15 @@ void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
     switch (markupTool()) {
     case toolObstacle: {
         const int32_t n = recordAddObstacle(history_, model_, x, y);
-        if (n == NotAdded)
+        if (n == NotAdded) {
+            say(QStringLiteral("Преград уже %1: больше не добавить").arg(number(MaxMarks)));
             break;
+        }
         cv.Rectangle(start.X, start.Y, x, y);
         cv.TextOut(start.X + MarkupLabelOffset, start.Y + MarkupLabelOffset, number(n));
         stepName = "преграда " + std::to_string(n);
+        say(QStringLiteral("Преграда %1: от %2, %3 до %4, %5")
+                .arg(number(n), number(start.X), number(start.Y), number(x), number(y)));
         break;
     }
     case toolExitZone:
@@ -647,6 +696,8 @@ void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
         recordSetExitZone(history_, model_, x, y);
         pereris();
         stepName = "область выхода";
+        say(QStringLiteral("Область выхода: от %1, %2 до %3, %4")
+                .arg(number(start.X), number(start.Y), number(x), number(y)));
         break;
     default:
         break;
@@ -656,8 +707,10 @@ void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 
 void TForm1::BitBtn5Click()
 {
+    const int32_t last = model_.obstacleCount;
     recordDeleteLastObstacle(history_, model_);
     pereris();
+    say(last > 0 ? QStringLiteral("Удалена преграда %1").arg(number(last)) : QStringLiteral("Преград нет: удалять нечего"));
 }
 
 void TForm1::BitBtn7Click()

@@ -1,6 +1,7 @@
 // The main window: its four pages, their controls and every event handler.
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -140,6 +141,8 @@ public:
     void say(const QString& text);
     /// "фрагмент 7", or "пусто" for slot 0.
     QString tileName(int32_t slot) const;
+    /// The pointer's hint over the field brought up to date after its cell changed.
+    void refreshFieldHint();
 
     ~TForm1() override;
 
@@ -157,6 +160,8 @@ private:
 
     // What the status bar says under the pointer.
     void showFieldCellUnderPointer(int x, int y);
+    QString fieldCellName(int col, int row) const;
+    QString fieldHint(int col, int row) const;
     void showMarkupPointUnderPointer(int x, int y);
     void closeMarkupStep(const std::string& name);
     /// The informative text of an error report: the full path involved and what to do.
@@ -165,6 +170,7 @@ private:
     LevelModel& model_;
     UndoHistory history_;
     bool markupStepOpen_ = false;  // a markup press whose release has not come
+    QPoint pointerCell_{-1, -1};   // the field cell under the pointer
     int lastSplitColumns_ = 5;     // the number boxes the last split used
     int lastSplitRows_ = 5;
     std::unique_ptr<UndoCommands> undoCommands_;

@@ -44,6 +44,7 @@ void FieldStrokes::cell(int col, int row)
         grid->canvas().CopyRect(grid->CellRect(col, row), form_.Image1->canvas(), tileRectOf(model, slot));
     recordSetFieldCell(form_.history(), model, col, row, slot);
     ++changed_;
+    form_.refreshFieldHint();
 }
 
 void FieldStrokes::end()

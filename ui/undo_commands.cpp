@@ -128,6 +128,7 @@ void UndoCommands::show(const UndoStep& step, bool forward)
 
     if (form_.PageControl1->ActivePage() == form_.TabSheet3)
         form_.pereris();
+    form_.refreshFieldHint();
 }
 
 } // namespace kestrom

@@ -48,18 +48,24 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     EXPECT_EQ(line(), QStringLiteral("Поле: 15 × 9 клеток, 480 × 288 пикс."));
 
     QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 6));  // tile 7
-    QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, 2, 1));
     // The hint names what each mouse button does on the field.
     const std::string buttons =
         ". Левая кнопка кладёт или убирает, правая рисует (с Shift стирает), средняя берёт фрагмент клетки";
+    QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, 2, 1));
+    EXPECT_EQ(shownAfterEvents(form->StatusBar1, QString::fromStdString("Клетка 2, 1: пусто" + buttons)),
+              "Клетка 2, 1: пусто" + buttons);
+    // The click says what it did, and the hint under the pointer is true at once, before any move.
+    QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, 2, 1));
+    EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Клетка 2, 1: положен фрагмент 7"));
+    EXPECT_EQ(form->StatusBar1->pointerHint().toStdString(), "Клетка 2, 1: фрагмент 7" + buttons);
     struct Hover { int col, row; std::string shown; };
-    for (const Hover& h : {Hover{2, 1, "Клетка 2, 1: фрагмент 7" + buttons}, Hover{14, 8, "Клетка 14, 8: пусто" + buttons}}) {
+    for (const Hover& h : {Hover{14, 8, "Клетка 14, 8: пусто" + buttons}, Hover{2, 1, "Клетка 2, 1: фрагмент 7" + buttons}}) {
         QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, h.col, h.row));
         EXPECT_EQ(shownAfterEvents(form->StatusBar1, QString::fromStdString(h.shown)), h.shown);
     }
     QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, 0, 0) + QPoint(0, 16));  // a grid line
     EXPECT_EQ(shownAfterEvents(form->StatusBar1, line()), line().toStdString());
-    EXPECT_EQ(line(), QStringLiteral("Поле: 15 × 9 клеток, 480 × 288 пикс."));  // the hint did not replace it
+    EXPECT_EQ(line(), QStringLiteral("Клетка 2, 1: положен фрагмент 7"));  // the hint did not replace it
 
     showPage(2);
     QTest::mouseMove(form->Image3, QPoint(120, 45));
