@@ -37,8 +37,10 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
 /// refusing anything else as readLevelClassText does.
 void readObstacleClassText(const std::string& text, const std::string& fileName, GeneratedLevel& level);
 
-/// Reads both files of levelName below projectDir (which ends in '/'). A file
-/// that cannot be read raises ESourceFormatError too.
+/// Reads both files of levelName below projectDir (which ends in '/'), through
+/// the safe read. A file that cannot be read raises ESourceFormatError too,
+/// "<path>: файл не открывается" for one missing or no regular file (a FIFO,
+/// device or folder is refused at once, never waited on).
 GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName);
 
 /// Puts a read level into the model: field size and cells, tile size, obstacles
