@@ -113,23 +113,6 @@ private:
     std::string_view rest_;
 };
 
-// Far more than the largest level's class file (501 x 501 cells of 11 characters).
-constexpr uint64_t largestSourceBytes = uint64_t(64) << 20;
-
-std::string readSourceFile(const std::string& path)
-{
-    try {
-        return readWholeFile(path, largestSourceBytes);
-    } catch (const FileError& error) {
-        if (error.step() == FileStep::Open)
-            throw ESourceFormatError(path + ": файл не открывается");
-        if (error.errorNumber() == EFBIG)
-            throw ESourceFormatError(path + ": файл больше " + std::to_string(largestSourceBytes >> 20) +
-                                     " МБ, такого генерация не пишет");
-        throw ESourceFormatError(path + ": файл не читается");
-    }
-}
-
 } // namespace
 
 void readLevelClassText(const std::string& text, const std::string& fileName, const std::string& levelName,
@@ -232,6 +215,23 @@ void readObstacleClassText(const std::string& text, const std::string& fileName,
         lines.expect(fixed);
     }
     lines.expectEnd();
+}
+
+// Far more than the largest level's class file (501 x 501 cells of 11 characters).
+constexpr uint64_t largestSourceBytes = uint64_t(64) << 20;
+
+std::string readSourceFile(const std::string& path)
+{
+    try {
+        return readWholeFile(path, largestSourceBytes);
+    } catch (const FileError& error) {
+        if (error.step() == FileStep::Open)
+            throw ESourceFormatError(path + ": файл не открывается");
+        if (error.errorNumber() == EFBIG)
+            throw ESourceFormatError(path + ": файл больше " + std::to_string(largestSourceBytes >> 20) +
+                                     " МБ, такого генерация не пишет");
+        throw ESourceFormatError(path + ": файл не читается");
+    }
 }
 
 GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName)
