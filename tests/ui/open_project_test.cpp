@@ -6,9 +6,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
+#include "tests/levelfolder/special_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/error_report.h"
 
@@ -195,6 +197,47 @@ INSTANTIATE_TEST_SUITE_P(
         CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"160×96 не делится на целые плитки 18×32"},
                           "Замечаний к уровню: 1"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+/// A FIFO, device or folder at a file the generation reads: a source is refused
+/// as a plain rewrite refuses it, the bitmap's backup copy is given up and the
+/// generation goes on, an unreadable picture is listed as such. An alarm in the
+/// test program turns a read that waits for ever into a failure.
+class GenerationReads : public test::EditorTest, public ::testing::WithParamInterface<test::SpecialFileCase> {};
+
+TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
+{
+    ScratchProject project;
+    importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
+    // Sources of another session, so the generation backs them up first.
+    generateLevelSources(*model, "Etap0");
+    const QString path = project.dir() + QString::fromLatin1(GetParam().file);
+    test::putSpecialFile(path.toStdString(), GetParam().kind);
+    showPage(3);
+    ::alarm(10);
+    click(form->BitBtn6);
+    ::alarm(0);
+
+    const QString file = QString::fromLatin1(GetParam().file);
+    if (file.startsWith(QStringLiteral("src/"))) {
+        EXPECT_EQ(reported, QStringList{QStringLiteral("File access denied.")});
+        return;
+    }
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    if (file == QStringLiteral("bmp/qwer.bmp")) {
+        EXPECT_TRUE(form->StatusBar1->SimpleText().contains(QStringLiteral("; прежние исходники сохранить не удалось: ") +
+                                                            path))
+            << form->StatusBar1->SimpleText().toStdString();
+        return;
+    }
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    EXPECT_TRUE(form->ListBox1->item(0)->text().startsWith(
+        QStringLiteral("Картинку res/Etap0.png не прочитать (Cannot open file \"") + path + QStringLiteral("\". ")))
+        << form->ListBox1->item(0)->text().toStdString();
+    EXPECT_EQ(form->StatusBar1->currentMessage(), QStringLiteral("Замечаний к уровню: 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GenerationReads, ::testing::ValuesIn(test::readSideSpecialFiles()),
+                         [](const auto& testCase) { return test::specialCaseName(testCase.param); });
 
 TEST_F(OpenProject, AGenerationErrorLeavesTheListAsItWas)
 {
