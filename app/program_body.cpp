@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/command_line.h"
-#include "app/level_check_command.h"
 #include "app/reach_command.h"
+#include "levelfolder/level_check.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -72,7 +72,7 @@ int runProgram(int argc, char* argv[])
         const CommandLine command = readCommandLine(QCoreApplication::arguments());
         switch (command.mode) {
         case CommandLine::Mode::Check:
-            return runLevelCheck(command.projectDir.toStdString(), std::cout, std::cerr);
+            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr);
         case CommandLine::Mode::Reach:
             return runReach(command.projectDir.toStdString(), command.step, command.pngFile.toStdString(), std::cout,
                             std::cerr);
@@ -86,22 +86,33 @@ int runProgram(int argc, char* argv[])
     const CommandLine command = readCommandLine(QApplication::arguments());
     if (command.mode == CommandLine::Mode::Exit)
         return command.exitCode;
+    const EditorWindows editor = startEditor(app, command);
+    return QApplication::exec();
+}
+
+EditorWindows::EditorWindows() = default;
+EditorWindows::EditorWindows(EditorWindows&&) noexcept = default;
+EditorWindows::~EditorWindows() = default;
+
+EditorWindows startEditor(QApplication& app, const CommandLine& command)
+{
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
     QApplication::setDesktopFileName(QStringLiteral("kestrom"));
     installRussianTranslation(app);
     OpenDialog::setFallbackFolders(installedSampleResFolders());
 
-    auto model = std::make_unique<LevelModel>();
-    TForm1 Form1(*model);
-    TForm2 Form2;  // never shown
+    EditorWindows editor;
+    editor.model = std::make_unique<LevelModel>();
+    editor.form1 = std::make_unique<TForm1>(*editor.model);
+    editor.form2 = std::make_unique<TForm2>();
 
-    Form1.showMaximized();
+    editor.form1->showMaximized();
     // Reading the icon loads the SVG icon plugin; the window need not wait for that
     // to appear, the icon follows as soon as the event loop runs.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
     if (command.mode == CommandLine::Mode::Open)
-        runHandler([&] { Form1.openProject(command.projectDir); });
-    return QApplication::exec();
+        runHandler([&] { editor.form1->openProject(command.projectDir); });
+    return editor;
 }
 
 } // namespace kestrom

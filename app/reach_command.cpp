@@ -9,10 +9,9 @@
 #include <ostream>
 
 #include "codegen/game_check.h"
-#include "codegen/level_sources_reader.h"
-#include "imageio/bmp_reader.h"
 #include "imageio/png_reader.h"
-#include "imageio/tileset_import.h"
+#include "levelfolder/level_check.h"
+#include "levelfolder/level_name.h"
 #include "model/hero_moves.h"
 #include "model/level_model.h"
 #include "model/reach_area.h"
@@ -25,7 +24,6 @@ namespace kestrom {
 
 namespace {
 
-constexpr const char* LevelName = "Etap0";
 constexpr int32_t PaletteRows = 15;  // the split lays the palette out for the window's grid
 
 // The picture of the markup page: the tiles need the split that gave the
@@ -72,19 +70,13 @@ bool writePicture(LevelModel& model, const ReachArea& area, const std::string& p
 int runReach(const std::string& projectDir, int32_t step, const std::string& pngPath, std::ostream& out,
              std::ostream& err)
 {
-    std::string dir = projectDir;
-    if (!dir.empty() && dir.back() != '/')
-        dir += '/';
-
-    auto model = std::make_unique<LevelModel>();
-    model->projectDir = dir;
+    std::unique_ptr<LevelModel> model;
     try {
-        applyGeneratedLevel(*model, readLevelSources(dir, LevelName));
-        const std::string bmpPath = dir + IntermediateBmpName;
-        if (std::filesystem::exists(bmpPath))
-            model->tileset = readBmpFile(bmpPath);
-        else if (!pngPath.empty() && std::filesystem::exists(gameImagePath(dir, LevelName)))
-            model->tileset = readPngFile(gameImagePath(dir, LevelName)).image;  // what the phone cuts
+        model = readLevelForCheck(projectDir).model;
+        // Without an import the picture shows the tiles the phone will cut.
+        const std::string gamePicture = gameImagePath(model->projectDir, LevelName);
+        if (model->tileset.isEmpty() && !pngPath.empty() && std::filesystem::exists(gamePicture))
+            model->tileset = readPngFile(gamePicture).image;
     } catch (const Exception& e) {
         err << e.what() << '\n';
         return 2;

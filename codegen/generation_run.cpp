@@ -4,6 +4,7 @@
 #include "codegen/level_class_writer.h"
 #include "codegen/obstacle_class_writer.h"
 #include "codegen/text_file.h"
+#include "fileio/replace_together.h"
 
 namespace kestrom {
 
@@ -37,7 +38,7 @@ void generateLevelSources(const LevelModel& model, const std::string& levelName)
     ReplaceTogether bothFiles;
     writeLevelClass(model, levelClassPath(model.projectDir, levelName), levelName);
     writeObstacleClass(model, obstacleClassPath(model.projectDir, levelName));
-    bothFiles.commit();
+    withFileErrors([&] { bothFiles.commit(); });
 }
 
 } // namespace kestrom

@@ -19,7 +19,9 @@ std::string obstacleClassPath(const std::string& projectDir, const std::string& 
 /// Writes the level class file and then, once it is complete and closed, the
 /// obstacle class file into the project's src folder, and puts both in place
 /// together. Stops at the first file step that fails with its EInOutError;
-/// both old files then stay as they were. Changes nothing in the model.
+/// both old files then stay as they were (a failed second rename puts the
+/// first file back; ReplaceTogether names the rare cases where it cannot).
+/// Changes nothing in the model.
 void generateLevelSources(const LevelModel& model, const std::string& levelName);
 
 } // namespace kestrom

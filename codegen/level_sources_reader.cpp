@@ -1,15 +1,16 @@
 // Reads the generated level and obstacle class files back, refusing anything the writers would not write.
 #include "codegen/level_sources_reader.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "codegen/generation_run.h"
 #include "codegen/level_class_text.h"
 #include "codegen/obstacle_class_text.h"
 #include "codegen/obstacle_class_writer.h"
+#include "fileio/file_error.h"
+#include "fileio/readable_file.h"
 
 namespace kestrom {
 
@@ -111,17 +112,6 @@ private:
     int lineNumber_ = 0;
     std::string_view rest_;
 };
-
-std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        throw ESourceFormatError(path + ": файл не открывается");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw ESourceFormatError(path + ": файл не читается");
-    return text;
-}
 
 } // namespace
 
@@ -227,13 +217,30 @@ void readObstacleClassText(const std::string& text, const std::string& fileName,
     lines.expectEnd();
 }
 
+// Far more than the largest level's class file (501 x 501 cells of 11 characters).
+constexpr uint64_t largestSourceBytes = uint64_t(64) << 20;
+
+std::string readSourceFile(const std::string& path)
+{
+    try {
+        return readWholeFile(path, largestSourceBytes);
+    } catch (const FileError& error) {
+        if (error.step() == FileStep::Open)
+            throw ESourceFormatError(path + ": файл не открывается");
+        if (error.errorNumber() == EFBIG)
+            throw ESourceFormatError(path + ": файл больше " + std::to_string(largestSourceBytes >> 20) +
+                                     " МБ, такого генерация не пишет");
+        throw ESourceFormatError(path + ": файл не читается");
+    }
+}
+
 GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName)
 {
     GeneratedLevel level;
     const std::string levelPath = levelClassPath(projectDir, levelName);
-    readLevelClassText(readWholeFile(levelPath), levelPath, levelName, level);
+    readLevelClassText(readSourceFile(levelPath), levelPath, levelName, level);
     const std::string obstaclePath = obstacleClassPath(projectDir, levelName);
-    readObstacleClassText(readWholeFile(obstaclePath), obstaclePath, level);
+    readObstacleClassText(readSourceFile(obstaclePath), obstaclePath, level);
     return level;
 }
 

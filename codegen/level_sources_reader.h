@@ -37,8 +37,14 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
 /// refusing anything else as readLevelClassText does.
 void readObstacleClassText(const std::string& text, const std::string& fileName, GeneratedLevel& level);
 
-/// Reads both files of levelName below projectDir (which ends in '/'). A file
-/// that cannot be read raises ESourceFormatError too.
+/// The text of one generated source file, through the safe read. A file that
+/// cannot be read raises ESourceFormatError: "<path>: файл не открывается" for
+/// one missing or no regular file (a FIFO, device or folder is refused at once,
+/// never waited on), "<path>: файл не читается" for a failed read.
+std::string readSourceFile(const std::string& path);
+
+/// Reads both files of levelName below projectDir (which ends in '/') with
+/// readSourceFile.
 GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName);
 
 /// Puts a read level into the model: field size and cells, tile size, obstacles

@@ -1,10 +1,12 @@
 // Output text files for the generated sources: written beside the target, put in its place whole, each step checked.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "fileio/file_error.h"
+#include "fileio/replacing_file.h"
 #include "model/errors.h"
 
 namespace kestrom {
@@ -24,34 +26,22 @@ std::string ioErrorMessage(int errorCode);
 /// reported as "I/O error N", even where N happens to equal a named number.
 EInOutError ioErrorFromSystem(int systemError);
 
-/// Holds back the files closed while it lives: they go into their places
-/// together on commit(), or are thrown away if it ends uncommitted. One at a
-/// time; the generation run uses it so its two files always belong together.
-class ReplaceTogether {
-public:
-    ReplaceTogether();
-    ~ReplaceTogether();
-    ReplaceTogether(const ReplaceTogether&) = delete;
-    ReplaceTogether& operator=(const ReplaceTogether&) = delete;
+/// Runs step and turns a FileError it raises into the file error for its number.
+template <typename Step>
+void withFileErrors(Step step)
+{
+    try {
+        step();
+    } catch (const FileError& error) {
+        throw ioErrorFromSystem(error.errorNumber());
+    }
+}
 
-    /// Renames every held file over its target, in the order they were closed.
-    void commit();
-
-private:
-    friend class TextFile;
-    struct Held {
-        std::string temporary;
-        std::string target;
-    };
-    std::vector<Held> held_;
-};
-
-/// A text file opened for writing. The text goes to a temporary file beside the
-/// target, which replaces the target only once it is complete and on disk, so a
-/// failed step leaves the old file as it was. A symbolic link at the path is
-/// replaced, never followed; a folder, FIFO or device there is refused. Every
-/// step raises EInOutError at once when it fails; the temporary file is removed
-/// on destruction whatever step failed, so a later run can write again.
+/// A text file opened for writing through the safe write (ReplacingFile): the old
+/// file stays as it was until the new text is complete and on disk, a link at
+/// the path is replaced, never followed, and a folder, FIFO or device there is
+/// refused. Every step raises EInOutError at once when it fails; the temporary
+/// file never stays behind, so a later run can write again.
 class TextFile {
 public:
     TextFile() = default;
@@ -71,14 +61,10 @@ public:
     /// to the ReplaceTogether in force.
     void close();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.has_value(); }
 
 private:
-    void discard();
-
-    int fd_ = -1;
-    std::string temporary_;
-    std::string target_;
+    std::optional<ReplacingFile> file_;
 };
 
 } // namespace kestrom

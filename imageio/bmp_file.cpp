@@ -1,19 +1,18 @@
-// The BMP writer: headers, palette and rows gathered into a file beside the target and renamed over it, every step checked.
+// The BMP writer: headers, palette and rows gathered and written through the safe write, every step checked.
 #include "imageio/bmp_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
+#include <optional>
 #include <sys/uio.h>
-#include <unistd.h>
 #include <vector>
 
-#include "model/errors.h"
+#include "fileio/file_error.h"
+#include "fileio/replacing_file.h"
 #include "imageio/file_errors.h"
+#include "model/errors.h"
 
 namespace kestrom {
 
@@ -36,109 +35,38 @@ void putU32(std::vector<uint8_t>& out, uint32_t value)
     putU16(out, value >> 16);
 }
 
-// What a newly created file would get under the process's mask.
-mode_t creationMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-/// The output file: a temporary file beside the target, renamed over it only
-/// when complete and on disk, so a failure keeps the old bitmap. A create error
-/// for any failure; the temporary file never stays.
+/// The output file through the safe write, every failure a create error for
+/// the bitmap's path.
 class BmpOutput {
 public:
     explicit BmpOutput(const std::string& path) : path_(path)
     {
-        const mode_t mode = checkedTargetMode();
-        const size_t slash = path.rfind('/');
-        const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-        temporary_ = path.substr(0, nameStart) + "." + path.substr(nameStart) + ".XXXXXX";
-        do {
-            fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) {
-            temporary_.clear();
-            throw EFCreateError(path_, errno);
-        }
-        if (::fchmod(fd_, mode) != 0)
-            throw EFCreateError(path_, errno);
+        created([&] { file_.emplace(path); });
     }
 
-    ~BmpOutput()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!temporary_.empty())
-            ::unlink(temporary_.c_str());
-    }
-
-    BmpOutput(const BmpOutput&) = delete;
-    BmpOutput& operator=(const BmpOutput&) = delete;
-
-    /// Writes the parts in order, all of them, however the system splits the work.
     void write(iovec* parts, size_t count)
     {
-        while (count > 0) {
-            const ssize_t written = ::writev(fd_, parts, static_cast<int>(std::min<size_t>(count, IOV_MAX)));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EFCreateError(path_, errno);
-            }
-            size_t done = static_cast<size_t>(written);
-            while (count > 0 && done >= parts->iov_len) {
-                done -= parts->iov_len;
-                ++parts;
-                --count;
-            }
-            if (count > 0) {
-                parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + done;
-                parts->iov_len -= done;
-            }
-        }
+        created([&] { file_->writeParts(parts, count); });
     }
 
     void finish()
     {
-        if (::fsync(fd_) != 0)
-            throw EFCreateError(path_, errno);
-        const int fd = fd_;
-        fd_ = -1;
-        // A write that the system deferred can still fail here.
-        if (::close(fd) != 0 && errno != EINTR)
-            throw EFCreateError(path_, errno);
-        if (::rename(temporary_.c_str(), path_.c_str()) != 0)
-            throw EFCreateError(path_, errno);
-        temporary_.clear();
+        created([&] { file_->commit(); });
     }
 
 private:
-    // The old bitmap's permissions for the new one. A link is replaced, never
-    // followed; a folder, FIFO or device is no bitmap to replace; a read-only
-    // file stays refused as a plain rewrite would refuse it.
-    mode_t checkedTargetMode() const
+    template <typename Step>
+    void created(Step step)
     {
-        struct stat status {};
-        if (::lstat(path_.c_str(), &status) != 0)
-            return creationMode();
-        if (S_ISLNK(status.st_mode))
-            return creationMode();
-        if (S_ISDIR(status.st_mode))
-            throw EFCreateError(path_, EISDIR);
-        if (!S_ISREG(status.st_mode))
-            throw EFCreateError(path_, EACCES);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            throw EFCreateError(path_, errno);
-        ::close(fd);
-        return status.st_mode & 07777;
+        try {
+            step();
+        } catch (const FileError& error) {
+            throw EFCreateError(path_, error.errorNumber());
+        }
     }
 
     const std::string& path_;
-    std::string temporary_;
-    int fd_ = -1;
+    std::optional<ReplacingFile> file_;
 };
 
 /// The file's parts, gathered so that many go to the system in one call. A

@@ -2,14 +2,12 @@
 #include "imageio/bmp_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "fileio/file_error.h"
+#include "fileio/readable_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/large_buffer.h"
 
@@ -26,68 +24,35 @@ uint32_t u16(const uint8_t* b) { return b[0] | uint32_t(b[1]) << 8; }
 
 uint32_t u32(const uint8_t* b) { return u16(b) | u16(b + 2) << 16; }
 
-/// The file's bytes by position: read where they are asked for from a regular
-/// file, whose length is known; anything else (a FIFO, a folder) is read whole
-/// first, up to its end or its first failing read.
+/// The file's bytes by position, through the safe read: only a regular file is
+/// opened, so its length is known and nothing waits on a FIFO or device.
 class Source {
 public:
-    explicit Source(const std::string& path)
-    {
-        do {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0)
-            throw EFOpenError(path, errno);
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
-            length_ = static_cast<size_t>(status.st_size);
-            return;
-        }
-        uint8_t block[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd_, block, sizeof block);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            whole_.insert(whole_.end(), block, block + got);
-        }
-        length_ = whole_.size();
-        inMemory_ = true;
-    }
-    ~Source() { ::close(fd_); }
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
+    explicit Source(const std::string& path) : file_(opened(path)) {}
 
-    size_t length() const { return length_; }
+    size_t length() const { return static_cast<size_t>(file_.size()); }
 
-    /// Copies count bytes from at; false when the file ends (or fails) first.
+    /// Copies count bytes from at; false when the file ends first.
     bool read(size_t at, size_t count, uint8_t* out) const
     {
-        if (inMemory_) {
-            if (at > whole_.size() || whole_.size() - at < count)
-                return false;
-            std::memcpy(out, whole_.data() + at, count);
-            return true;
+        try {
+            return file_.readAt(at, out, count);
+        } catch (const FileError& error) {
+            throw EFReadError(file_.path(), error.errorNumber());
         }
-        while (count > 0) {
-            const ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(at));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            out += got;
-            at += static_cast<size_t>(got);
-            count -= static_cast<size_t>(got);
-        }
-        return true;
     }
 
 private:
-    int fd_ = -1;
-    size_t length_ = 0;
-    bool inMemory_ = false;
-    std::vector<uint8_t> whole_;
+    static ReadableFile opened(const std::string& path)
+    {
+        try {
+            return ReadableFile(path);
+        } catch (const FileError& error) {
+            throw EFOpenError(path, error.errorNumber());
+        }
+    }
+
+    ReadableFile file_;
 };
 
 uint32_t load32(const uint8_t* p)

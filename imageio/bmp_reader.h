@@ -19,8 +19,10 @@ constexpr int32_t BmpMaxSide = 16384;
 
 /// Reads the BMP at path (BITMAPINFOHEADER or larger; 1, 4, 8 bits with a
 /// palette, or 24 and 32 bits; rows bottom-up or top-down) into opaque
-/// 0xFFRRGGBB pixels. Raises EFOpenError when the file cannot be opened and
-/// EBmpError for anything wrong with its content.
+/// 0xFFRRGGBB pixels, through the safe read. Raises EFOpenError when the file
+/// cannot be opened or is no regular file (a FIFO, device or folder is refused
+/// at once), EFReadError when reading it fails and EBmpError for anything wrong
+/// with its content.
 PixelImage readBmpFile(const std::string& path);
 
 } // namespace kestrom

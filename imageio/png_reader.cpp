@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "fileio/file_error.h"
+#include "fileio/readable_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/large_buffer.h"
 
@@ -331,18 +331,11 @@ private:
 
 DecodedPng readPngFile(const std::string& path)
 {
-    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        throw EFOpenError(path, errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
-        ::close(fd);
-        throw EFOpenError(path, error);
+    try {
+        fd = ReadableFile(path).releaseDescriptor();
+    } catch (const FileError& error) {
+        throw EFOpenError(path, error.errorNumber());
     }
     FileHandle file(::fdopen(fd, "rb"));
     if (!file) {

@@ -37,7 +37,8 @@ struct DecodedPng {
 };
 
 /// Reads and decodes the PNG file at path, checking every chunk up to the end
-/// marker. Raises EFOpenError when the file cannot be opened (a folder included),
+/// marker, through the safe read. Raises EFOpenError when the file cannot be
+/// opened or is no regular file (a FIFO, device or folder is refused at once),
 /// EFReadError when reading it fails, EPngError for anything wrong with its content.
 DecodedPng readPngFile(const std::string& path);
 

@@ -1,8 +1,12 @@
-// Reads a PNG's signature and header chunk only.
+// Reads a PNG's signature and header chunk only, through the safe read.
 #include "imageio/png_size.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "fileio/file_error.h"
+#include "fileio/readable_file.h"
+#include "imageio/file_errors.h"
 
 namespace kestrom {
 
@@ -19,10 +23,18 @@ uint32_t bigEndian(const unsigned char* p)
 
 std::optional<PngSize> readPngSize(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
     unsigned char head[24];
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
-        return std::nullopt;
+    try {
+        ReadableFile file(path);
+        if (file.read(head, sizeof head) != sizeof head)
+            return std::nullopt;
+    } catch (const FileError& error) {
+        if (error.step() == FileStep::Open && (error.errorNumber() == ENOENT || error.errorNumber() == ENOTDIR))
+            return std::nullopt;
+        if (error.step() == FileStep::Open)
+            throw EFOpenError(path, error.errorNumber());
+        throw EFReadError(path, error.errorNumber());
+    }
     // signature, then the header chunk: length 13, "IHDR", width, height
     if (std::memcmp(head, Signature, 8) != 0 || bigEndian(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return std::nullopt;

@@ -13,7 +13,10 @@ struct PngSize {
 };
 
 /// The width and height in the PNG file's header chunk, without decoding the
-/// picture; nothing when the file cannot be opened or does not start as a PNG.
+/// picture; nothing when there is no file at path or it does not start as a
+/// PNG. A file that is there but cannot be opened, or is no regular file (a
+/// FIFO, device or folder, refused at once), raises EFOpenError; a failed read
+/// raises EFReadError.
 std::optional<PngSize> readPngSize(const std::string& path);
 
 } // namespace kestrom

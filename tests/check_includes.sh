@@ -5,10 +5,12 @@ cd "$1"
 
 declare -A allowed=(
   [model]="model"
-  [codegen]="codegen model"
-  [imageio]="imageio model"
+  [fileio]="fileio"
+  [codegen]="codegen fileio model"
+  [imageio]="imageio fileio model"
+  [levelfolder]="levelfolder codegen imageio fileio model"
   [widgets]="widgets model"
-  [ui]="ui widgets imageio codegen model"
+  [ui]="ui widgets levelfolder imageio codegen fileio model"
 )
 status=0
 for lib in "${!allowed[@]}"; do
@@ -21,7 +23,7 @@ for lib in "${!allowed[@]}"; do
     fi
   done < <(grep -rnE '#include "[^/"]+/' "$lib" --include='*.h' --include='*.cpp')
 done
-for lib in model codegen imageio; do
+for lib in model fileio codegen imageio levelfolder; do
   if grep -rnE '#include <Q|#include <q' "$lib" --include='*.h' --include='*.cpp'; then
     echo "Qt header in $lib/"
     status=1

@@ -10,11 +10,12 @@
 #include <QListWidget>
 #include <QScreen>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
-#include "codegen/level_sources_reader.h"
 #include "codegen/text_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/png_reader.h"
@@ -42,9 +43,12 @@
 #include "widgets/speed_button.h"
 #include "widgets/status_bar.h"
 #include "imageio/bmp_reader.h"
-#include "imageio/png_size.h"
 #include "imageio/png_reader.h"
 #include "imageio/tileset_import.h"
+#include "levelfolder/folder_session.h"
+#include "levelfolder/level_check.h"
+#include "levelfolder/level_generation.h"
+#include "levelfolder/level_opening.h"
 
 namespace kestrom {
 
@@ -384,6 +388,7 @@ void TForm1::showMarkupPointUnderPointer(int x, int y)
 QString TForm1::adviceFor(const std::exception& error) const
 {
     const QString chosen = OpenDialog1.FileName;
+    std::error_code ignored;
     if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
         const QString project = fullFolder(model_.projectDir);
         const QString src = project + QStringLiteral("src/");
@@ -405,12 +410,32 @@ QString TForm1::adviceFor(const std::exception& error) const
                               "открыты другой программой.")
             .arg(src, files);
     }
-    if (dynamic_cast<const EFCreateError*>(&error)) {
+    if (const auto* create = dynamic_cast<const EFCreateError*>(&error)) {
         const QString project = QString::fromStdString(projectDirFromPngPath(chosen.toStdString()));
+        const QString bmp = project + QString::fromLatin1(IntermediateBmpName);
+        if (create->ErrorCode == ENOSPC || create->ErrorCode == EDQUOT)
+            return QStringLiteral("На диске нет места для %1: файл не записан, прежний остался как был.\n"
+                                  "Освободите место на диске и загрузите фрагменты снова.")
+                .arg(bmp);
+        const bool folderOrRights = create->ErrorCode == ENOENT || create->ErrorCode == ENOTDIR ||
+                                    create->ErrorCode == EACCES || create->ErrorCode == EPERM ||
+                                    create->ErrorCode == EROFS || create->ErrorCode == EISDIR;
+        if (!folderOrRights)
+            return QStringLiteral("Запись %1 прервана: файл не записан, прежний остался как был.\nПроверьте место "
+                                  "на диске и загрузите фрагменты снова.")
+                .arg(bmp);
         return QStringLiteral("Нет папки %1 или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %2 и "
                               "загрузите фрагменты снова.")
             .arg(project + QStringLiteral("bmp/"), project);
     }
+    // A FIFO or device is refused before it is read; the designer should hear why.
+    const auto type = std::filesystem::status(chosen.toStdString(), ignored).type();
+    const bool specialFile = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+                             type == std::filesystem::file_type::block || type == std::filesystem::file_type::socket;
+    if (dynamic_cast<const EFOpenError*>(&error) && specialFile)
+        return QStringLiteral("%1 — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
+                              "Выберите картинку PNG в папке res проекта.")
+            .arg(chosen);
     if (dynamic_cast<const EFOpenError*>(&error) || dynamic_cast<const EFReadError*>(&error) ||
         dynamic_cast<const EPngError*>(&error))
         return QStringLiteral("Файл %1.\nВыберите картинку PNG в папке res проекта.").arg(chosen);
@@ -570,6 +595,23 @@ void TForm1::BitBtn2Click()
     refreshFieldHint();
 }
 
+// "макс." and "реал." as "определить" would show them for a field of width x height
+// pixels, without sizing the level: its counts are the ones read.
+void TForm1::showSizingTextsFor(int width, int height)
+{
+    auto scratch = std::make_unique<LevelModel>();
+    try {
+        const SizingResult sized = sizeField(*scratch, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
+                                             SpinEdit2->Value(), DrawGrid2->width(), DrawGrid2->height(), width, height);
+        setCaption(Label6, sized.maximumText);
+        setCaption(Label8, sized.fieldText);
+    } catch (const Exception&) {
+        // A tile size of zero has no sizing to show.
+        setCaption(Label6, "");
+        setCaption(Label8, "");
+    }
+}
+
 // ---- What the history keeps beside the level ----
 
 ControlValues TForm1::shownControls() const
@@ -724,66 +766,53 @@ void TForm1::BitBtn7Click()
 void TForm1::BitBtn6Click()
 {
     const std::string levelName = Edit1->text().toStdString();
-    generateLevelSources(model_, levelName);
-    history_.markClean();
-    say(QStringLiteral("Записаны %1 и %2 в папке проекта %3")
-            .arg(QString::fromStdString(levelClassPath("", levelName)),
-                 QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(model_.projectDir)));
-
-    const std::optional<PngSize> picture = readPngSize(gameImagePath(model_.projectDir, levelName));
-    const PictureFacts gameImage = picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
-    const std::vector<Finding> findings = checkLevelForGame(model_, gameImage);
+    // What was found about files that are not there any more would mislead.
     ListBox1->clear();
+    GenerationOutcome generated;
+    try {
+        generated = generateLevel(model_, levelName, LevelFolderSession::ofThisProcess());
+    } catch (const std::exception& error) {
+        ListBox1->addItem(QStringLiteral("Файлы не записаны: %1 %2")
+                              .arg(ErrorReport::withFullStop(QString::fromUtf8(error.what())),
+                                   adviceFor(error).section(QLatin1Char('\n'), 0, 0)));
+        throw;
+    }
+    history_.markClean();
+    QString written = QStringLiteral("Записаны %1 и %2 в папке проекта %3")
+                          .arg(QString::fromStdString(levelClassPath("", levelName)),
+                               QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(model_.projectDir));
+    if (!generated.backupFolder.empty())
+        written += QStringLiteral("; прежние исходники сохранены в %1").arg(QString::fromStdString(generated.backupFolder));
+    if (!generated.backupFailure.empty())
+        written += QStringLiteral("; прежние исходники сохранить не удалось: %1")
+                       .arg(QString::fromStdString(generated.backupFailure));
+
+    const std::vector<Finding> findings = checkGeneratedLevel(model_, levelName);
     for (const Finding& f : findings)
         ListBox1->addItem(QString::fromStdString(f.text));
     if (findings.empty())
         ListBox1->addItem(QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
-    // The count covers the line until the pointer next shows a cell or a point.
-    StatusBar1->showMessage(QStringLiteral("Замечаний к уровню: %1").arg(findings.size()));
+    say(written + (findings.empty() ? QStringLiteral(". Уровень готов для игры")
+                                    : QStringLiteral(". Замечаний к уровню: %1").arg(findings.size())));
 }
 
 // ---- Coming back to a generated level ----
 
-namespace {
-
-/// The count of tiles across a side of size pixels that the split turns into
-/// tiles of tile pixels, preferring one that cuts the side exactly; 0 if none.
-int splitCountFor(int32_t size, int32_t tile, int maxCount)
-{
-    int found = 0;
-    for (int n = 1; n <= maxCount; ++n) {
-        if (roundToInt32(double(size) / n) != tile)
-            continue;
-        if (int64_t(n) * tile == size)
-            return n;
-        if (found == 0)
-            found = n;
-    }
-    return found;
-}
-
-} // namespace
-
 void TForm1::openProject(const QString& dir)
 {
-    std::string projectDir = dir.toStdString();
-    if (!projectDir.empty() && projectDir.back() != '/')
-        projectDir += '/';
-    const GeneratedLevel level = readLevelSources(projectDir, Edit1->text().toStdString());
-    const std::string bmpPath = projectDir + IntermediateBmpName;
-    PixelImage tileset = readBmpFile(bmpPath);
-    Image1->setPicture(PixelImage(tileset));  // the view's own copy, without reading the file again
-
-    model_.tileset = std::move(tileset);
-    model_.projectDir = projectDir;
-    const int columns = splitCountFor(model_.tileset.width, level.tileWidth, MaxTileColumns);
-    const int rows = splitCountFor(model_.tileset.height, level.tileHeight, MaxTileRows);
-    if (columns > 0 && rows > 0) {
-        SpinEdit1->setValue(columns);
-        SpinEdit2->setValue(rows);
-        BitBtn1Click();
+    OpenedLevel opened = openLevelFolder(dir.toStdString(), Edit1->text().toStdString());
+    Image1->setPicture(PixelImage(opened.tileset));  // the view's own copy, without reading the file again
+    LevelFolderSession::ofThisProcess().rememberOpened(canonicalProjectPath(opened.projectDir), opened.sources);
+    applyOpenedLevel(model_, opened, DrawGrid1->RowCount());
+    if (opened.splitFound()) {
+        // The model holds the split already; the development page shows it as "разбить" would.
+        SpinEdit1->setValue(opened.splitColumns);
+        SpinEdit2->setValue(opened.splitRows);
+        lastSplitColumns_ = opened.splitColumns;
+        lastSplitRows_ = opened.splitRows;
+        DrawGrid1->setVisible(false);
+        DrawGrid1->setVisible(true);
     }
-    applyGeneratedLevel(model_, level);
     DrawGrid2->setDefaultColWidth(model_.tileWidth);
     DrawGrid2->setDefaultRowHeight(model_.tileHeight);
     DrawGrid2->setColCount(model_.fieldColumns);
@@ -797,15 +826,16 @@ void TForm1::openProject(const QString& dir)
     SpinEdit3->setValue(width);
     SpinEdit4->setValue(height);
     Image3->setSize(width, height);
+    showSizingTextsFor(width, height);
     refreshViews();
     // The opened level starts a history of its own, as it stands on disk.
     history_.reset(true);
-    StatusBar1->showMessage(columns > 0 && rows > 0
-                                ? QStringLiteral("Уровень загружен из %1").arg(dir)
-                                : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")
-                                      .arg(dir)
-                                      .arg(level.tileWidth)
-                                      .arg(level.tileHeight));
+    say(opened.splitFound()
+            ? QStringLiteral("Уровень загружен из %1").arg(dir)
+            : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")
+                  .arg(dir)
+                  .arg(opened.level.tileWidth)
+                  .arg(opened.level.tileHeight));
 }
 
 } // namespace kestrom

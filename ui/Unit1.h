@@ -162,6 +162,7 @@ private:
     void showFieldCellUnderPointer(int x, int y);
     QString fieldCellName(int col, int row) const;
     QString fieldHint(int col, int row) const;
+    void showSizingTextsFor(int width, int height);
     void showMarkupPointUnderPointer(int x, int y);
     void closeMarkupStep(const std::string& name);
     /// The informative text of an error report: the full path involved and what to do.

@@ -5,10 +5,12 @@
 #include <functional>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "tests/codegen/codegen_fixture.h"
+#include "tests/levelfolder/special_files.h"
 
 namespace kestrom::test {
 namespace {
@@ -57,14 +59,23 @@ protected:
         }
     }
 
+    /// Runs the program in a child with an alarm, which exec keeps: a run that
+    /// hangs is killed and gives the exit code -1.
     ProgramRun run(const std::string& arguments)
     {
         const fs::path out = root / "out.txt";
         const fs::path err = root / "err.txt";
-        const std::string command = "QT_QPA_PLATFORM=offscreen " + quoted(KESTROM_PROGRAM) + " " + arguments +
+        const std::string command = "QT_QPA_PLATFORM=offscreen exec " + quoted(KESTROM_PROGRAM) + " " + arguments +
                                     " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int status = std::system(command.c_str());
-        return {status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
     }
 
     std::string checkArgument() const { return "--check " + quoted(root.string()); }
@@ -176,6 +187,22 @@ TEST_F(Program, CheckOfADamagedTilesetExitsTwo)
     EXPECT_NE(r.err.find("qwer.bmp"), std::string::npos) << r.err;
 }
 
+class CheckSpecialFile : public Program, public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(CheckSpecialFile, ExitsTwoAtOnceNamingTheFile)
+{
+    writeProject();
+    const fs::path path = root / GetParam().file;
+    putSpecialFile(path, GetParam().kind);
+    const ProgramRun r = run(checkArgument());
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(path.string()), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckSpecialFile, ::testing::ValuesIn(readSideSpecialFiles()),
+                         [](const auto& testCase) { return specialCaseName(testCase.param); });
+
 /// Command lines that never reach a level, with their exit code and what they print.
 struct LineCase {
     const char* name;
@@ -211,6 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"CheckWithoutFolder", "--check", 2, "", "check"},
                       LineCase{"StrayArgument", "--check /tmp extra", 2, "", "лишние аргументы"},
                       LineCase{"UnknownOptionForTheEditor", "--bogus", 2, "", "bogus"},
+                      LineCase{"CheckWithOpen", "--check /tmp --open /tmp", 2, "", "лишние аргументы"},
+                      LineCase{"OpenWithCheck", "--open /tmp --check /tmp", 2, "", "лишние аргументы"},
                       LineCase{"HelpNamesReach", "--help", 0, "--reach <PROJECT_DIR>", ""},
                       LineCase{"ReachWithoutFolder", "--reach", 2, "", "reach"},
                       LineCase{"StepWithoutReach", "--step 3", 2, "", "только с --reach"},

@@ -13,22 +13,9 @@
 #include <vector>
 
 #include "model/level_model.h"
+#include "tests/fileio/file_test_support.h"
 
 namespace kestrom::test {
-
-namespace fs = std::filesystem;
-
-inline std::string readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 /// The lines of a generated file, split at CR LF; the text after the last CR LF
 /// comes last (empty for a complete file).

@@ -18,6 +18,7 @@
 
 #include "codegen/generation_run.h"
 #include "codegen/text_file.h"
+#include "fileio/file_error.h"
 #include "model/errors.h"
 #include "tests/codegen/codegen_fixture.h"
 
@@ -76,7 +77,11 @@ void runAndReport(const LevelModel& model, Restriction restriction, rlim_t limit
     }
     if (restriction == Restriction::NoFreeDescriptor) {
         // UBSan's type check needs a pipe the first time it meets a type; let it
-        // meet the error type while descriptors are still free.
+        // meet the error types while descriptors are still free.
+        try {
+            throw FileError(FileStep::Create, "", EMFILE);
+        } catch (const FileError&) {
+        }
         try {
             throw ioErrorFromSystem(EMFILE);
         } catch (const EInOutError&) {

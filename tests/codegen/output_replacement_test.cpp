@@ -3,12 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "codegen/generation_run.h"
@@ -57,56 +52,6 @@ TEST_F(OutputReplacement, ReplacedFilesKeepTheirPermissionsAndNewOnesFollowTheMa
     EXPECT_EQ(static_cast<int>(fs::status(obstacleFile()).permissions()), 0644);
 }
 
-/// Runs body in a child with a private mount namespace and a timeout; its text
-/// comes back ("" when all went well, otherwise what went wrong).
-std::string inChild(const std::function<std::string()>& body)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(20);
-        ::close(pipeFds[0]);
-        const std::string text = body();
-        if (::write(pipeFds[1], text.data(), text.size()) < 0)
-            ::_exit(5);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        text += " (child status " + std::to_string(status) + ")";
-    return text;
-}
-
-/// Mounts a small file system of its own over folder; false where the machine
-/// allows no private mounts.
-bool mountSmallDisk(const fs::path& folder, const char* size)
-{
-    if (::unshare(CLONE_NEWNS) != 0)
-        return false;
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
-    const std::string options = std::string("size=") + size;
-    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
-}
-
-/// Fills the disk holding folder until only freeBlocks blocks are left.
-void leaveFree(const fs::path& folder, unsigned long freeBlocks)
-{
-    struct statvfs disk {};
-    ::statvfs(folder.c_str(), &disk);
-    const unsigned long fill = disk.f_bavail > freeBlocks ? disk.f_bavail - freeBlocks : 0;
-    writeBytes(folder / "filler", std::string(fill * disk.f_bsize, 'x'));
-}
-
 TEST_F(OutputReplacement, FullDiskKeepsTheOldPairAndLeavesNoTemporaryFile)
 {
     // Enough obstacles for an obstacle class file longer than a block.
@@ -123,7 +68,7 @@ TEST_F(OutputReplacement, FullDiskKeepsTheOldPairAndLeavesNoTemporaryFile)
         {"room for the level class file only", 1},
     };
     for (const auto& c : cases) {
-        const std::string problem = inChild([&]() -> std::string {
+        const std::string problem = inChild(20, [&]() -> std::string {
             if (!mountSmallDisk(src(), "64k"))
                 return "skip";
             writeBytes(levelFile(), "older level class\r\n");

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <sys/stat.h>
-#include <thread>
 
 #include "imageio/bmp_file.h"
 #include "imageio/bmp_reader.h"
@@ -188,21 +188,26 @@ INSTANTIATE_TEST_SUITE_P(Forms, BmpAsQtShowsIt,
                                            HandMadeForm{"EightBitsShortPalette", 9, 4, 8, false, 77}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// A bitmap that is no regular file (here a FIFO fed by a writer) is read whole, as a file is.
-TEST(BmpReader, ReadsABitmapFromAFifo)
+// What is no regular file is refused before a byte is read; a forked child
+// with an alarm turns a wait for a writer into a failure.
+TEST(BmpReader, RefusesWhatIsNoRegularFileAtOnce)
 {
     ScratchFolder folder;
-    const std::string path = folder / "fifo.bmp";
-    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    const std::vector<uint8_t> bytes = handMadeBmp(300, 200, 24, false, 0);
-    writeFile(folder / "plain.bmp", bytes);
-    const std::string pixels = inChildWithin(10, [&] {
-        std::thread feeder([&] { writeFile(path, bytes); });
-        const PixelImage read = readBmpFile(path);
-        feeder.join();
-        return read.pixels == readBmpFile(folder / "plain.bmp").pixels ? std::string("same") : std::string("differ");
-    });
-    EXPECT_EQ(pixels, "same");
+    const std::string fifo = folder / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string deviceLink = folder / "zero.bmp";
+    std::filesystem::create_symlink("/dev/zero", deviceLink);
+    const std::string bmpFolder = folder.makeFolder("qwer.bmp");
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {fifo, "Cannot open file \"" + fifo + "\". Permission denied"},
+        {deviceLink, "Cannot open file \"" + deviceLink + "\". Permission denied"},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Permission denied"},
+        {bmpFolder, "Cannot open file \"" + bmpFolder + "\". Is a directory"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inChildWithin(1, [&] { return messageOf([&] { readBmpFile(c.path); }); }), c.message);
 }
 
 struct Damage {
@@ -274,6 +279,26 @@ TEST(PngSize, NothingForAMissingFileOrAnotherKind)
     bmpNamedPng[0] = 'B';
     writeFile(folder / "bmp.png", bmpNamedPng);
     EXPECT_FALSE(readPngSize(folder / "bmp.png").has_value());
+    EXPECT_FALSE(readPngSize(folder / "bmp.png/Etap0.png").has_value()) << "a file where res/ should be";
+}
+
+// A picture that is there but is no regular file cannot be read: unlike a
+// missing one, that is an error, and it comes at once.
+TEST(PngSize, RefusesWhatIsNoRegularFileAtOnce)
+{
+    ScratchFolder folder;
+    const std::string fifo = folder / "Etap0.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string pngFolder = folder.makeFolder("folder.png");
+    const struct {
+        std::string path, message;
+    } cases[] = {
+        {fifo, "Cannot open file \"" + fifo + "\". Permission denied"},
+        {"/dev/zero", "Cannot open file \"/dev/zero\". Permission denied"},
+        {pngFolder, "Cannot open file \"" + pngFolder + "\". Is a directory"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inChildWithin(1, [&] { return messageOf([&] { readPngSize(c.path); }); }), c.message);
 }
 
 } // namespace

@@ -60,6 +60,7 @@ QImage solidTileset(int columns, int rows, int size)
 
 void EditorTest::SetUp()
 {
+    qputenv("XDG_STATE_HOME", stateHome.path().toLocal8Bit());
     ErrorReport::setSink([this](const ErrorReport::Report& r) {
         reported << r.message;
         informed << r.informative;

@@ -63,6 +63,8 @@ protected:
     QRgb cellCentre(DrawGrid* grid, int col, int row) const;
     QPoint cellPoint(DrawGrid* grid, int col, int row) const;  // widget coordinates
 
+    // Backups of replaced sources go here, never into the real home.
+    QTemporaryDir stateHome;
     std::unique_ptr<LevelModel> model;
     std::unique_ptr<TForm1> form;
     QStringList reported;  // each error report's message

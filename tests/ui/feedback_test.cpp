@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/ui/editor_fixture.h"
 #include "widgets/open_dialog.h"
@@ -16,6 +21,7 @@ namespace {
 
 using test::ScratchProject;
 using WindowFeedback = test::EditorTest;
+using ImportAdvice = test::EditorTest;
 
 // The status bar's text once pending pointer events have arrived.
 std::string shownAfterEvents(const StatusBar* bar, const QString& expected)
@@ -77,7 +83,9 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-    EXPECT_EQ(line(), QStringLiteral("Записаны src/Etap0.java и src/Ogetap0.java в папке проекта ") + dir);
+    // No picture res/Etap0.png, and an entrance never set: the count of what was found ends the line.
+    EXPECT_EQ(line(), QStringLiteral("Записаны src/Etap0.java и src/Ogetap0.java в папке проекта ") + dir +
+                          QStringLiteral(". Замечаний к уровню: 2"));
     EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Etap0.java"))));
     EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Ogetap0.java"))));
 }
@@ -130,6 +138,66 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
         EXPECT_EQ(informed.front().toStdString(), inProject(c.informative));
         EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + reported.front());
     }
+}
+
+/// Mounts a small file system of its own over folder, filled to the last block,
+/// for this test program's thread; false where the machine allows no private mounts.
+bool fillWithAFullDisk(const QString& folder)
+{
+    const QByteArray path = folder.toLocal8Bit();
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=16k") != 0)
+        return false;
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
+}
+
+// The import's first line stays the design's; the advice below it names the cause.
+TEST_F(ImportAdvice, NamesAFullDiskAndWhatIsNoRegularFile)
+{
+    ScratchProject project;
+    const QString png = project.addSampleTileset();
+    const QString fifo = project.res(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString bmp = project.bmp();
+    const struct {
+        const char* what;
+        QString chosen;
+        std::function<bool()> prepare;  // false: the case cannot be made here
+        QString message;
+        QString informative;
+    } cases[] = {
+        {"a FIFO", fifo, [] { return true; }, "Cannot open file \"" + fifo + "\". Permission denied.",
+         fifo + QStringLiteral(" — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
+                               "Выберите картинку PNG в папке res проекта.")},
+        {"a device", QStringLiteral("/dev/zero"), [] { return true; },
+         QStringLiteral("Cannot open file \"/dev/zero\". Permission denied."),
+         QStringLiteral("/dev/zero — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
+                        "Выберите картинку PNG в папке res проекта.")},
+        {"a full disk", png, [&] { return fillWithAFullDisk(project.dir() + QStringLiteral("bmp")); },
+         "Cannot create file \"" + bmp + "\". No space left on device.",
+         "На диске нет места для " + bmp + QStringLiteral(": файл не записан, прежний остался как был.\n"
+                                                          "Освободите место на диске и загрузите фрагменты снова.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.prepare())
+            continue;  // no private mounts here: the file tests' size limit stands in
+        reported.clear();
+        informed.clear();
+        ::alarm(10);
+        importThroughButton(c.chosen);
+        ::alarm(0);
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported.front(), c.message);
+        EXPECT_EQ(informed.front(), c.informative);
+    }
+    ::umount2((project.dir() + QStringLiteral("bmp")).toLocal8Bit().constData(), MNT_DETACH);
 }
 
 TEST_F(WindowFeedback, WithoutProject1ResHereTheDialogStartsInTheInstalledSampleElseAtHome)

@@ -1,14 +1,17 @@
 // Coming back to a generated level in the window, and the game check shown after each generation.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
+#include "tests/levelfolder/special_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/error_report.h"
 
@@ -70,8 +73,16 @@ TEST_P(OpenedLevel, GeneratingAtOnceRewritesBothFilesByteForByte)
     EXPECT_EQ(model->tileset.width, saved.tilesetWidth);
     EXPECT_EQ(form->DrawGrid2->ColCount(), model->fieldColumns);
     EXPECT_EQ(form->DrawGrid2->RowCount(), model->fieldRows);
-    EXPECT_EQ(form->StatusBar1->currentMessage(),
+    // One text, readable, and the sizing's texts as "определить" would show them for this field.
+    EXPECT_EQ(form->StatusBar1->shownText(),
               QStringLiteral("Уровень загружен из ") + project.dir() + QString::fromUtf8(saved.statusEnd));
+    EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
+    if (saved.columns > 0 && saved.tilesetWidth % saved.columns == 0 && saved.tilesetHeight % saved.rows == 0) {
+        EXPECT_FALSE(form->Label6->text().isEmpty());
+        EXPECT_EQ(form->Label8->text(), QStringLiteral("%1x%2")
+                                            .arg(model->fieldColumns * model->tileWidth)
+                                            .arg(model->fieldRows * model->tileHeight));
+    }
 
     QFile::remove(project.src(QStringLiteral("Etap0.java")));
     QFile::remove(project.src(QStringLiteral("Ogetap0.java")));
@@ -181,7 +192,8 @@ TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
         const QString item = form->ListBox1->item(i)->text();
         EXPECT_TRUE(item.contains(QString::fromUtf8(generation.items[static_cast<size_t>(i)]))) << item.toStdString();
     }
-    EXPECT_EQ(form->StatusBar1->currentMessage(), QString::fromUtf8(generation.status));
+    EXPECT_TRUE(form->StatusBar1->shownText().endsWith(QString::fromUtf8(generation.status)))
+        << form->StatusBar1->shownText().toStdString();
     EXPECT_TRUE(form->ListBox1->isVisible());
     EXPECT_GE(form->ListBox1->y(), form->BitBtn6->geometry().bottom());
     EXPECT_EQ(form->BitBtn6->geometry(), QRect(128, 104, 121, 49));
@@ -190,14 +202,57 @@ TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
 INSTANTIATE_TEST_SUITE_P(
     Projects, GenerationPage,
     ::testing::Values(
-        CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры"}, "Замечаний к уровню: 0"},
+        CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры"}, ". Уровень готов для игры"},
         CheckedGeneration{"PictureUnderAnotherName", "tileset.png", 5, {"нет картинки res/Etap0.png"},
-                          "Замечаний к уровню: 1"},
+                          ". Замечаний к уровню: 1"},
         CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"Фрагменты 17,78 × 32 не целые: разбейте на 5 × 3, будет 32 × 32"},
-                          "Замечаний к уровню: 1"}),
+                          ". Замечаний к уровню: 1"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(OpenProject, AGenerationErrorLeavesTheListAsItWas)
+/// A FIFO, device or folder at a file the generation reads: a source is refused
+/// as a plain rewrite refuses it, the bitmap's backup copy is given up and the
+/// generation goes on, an unreadable picture is listed as such. An alarm in the
+/// test program turns a read that waits for ever into a failure.
+class GenerationReads : public test::EditorTest, public ::testing::WithParamInterface<test::SpecialFileCase> {};
+
+TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
+{
+    ScratchProject project;
+    importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
+    model->entrance = {5, 5, 0, 0};  // one never set is a finding of its own
+    // Sources of another session, so the generation backs them up first.
+    generateLevelSources(*model, "Etap0");
+    const QString path = project.dir() + QString::fromLatin1(GetParam().file);
+    test::putSpecialFile(path.toStdString(), GetParam().kind);
+    showPage(3);
+    ::alarm(10);
+    click(form->BitBtn6);
+    ::alarm(0);
+
+    const QString file = QString::fromLatin1(GetParam().file);
+    if (file.startsWith(QStringLiteral("src/"))) {
+        EXPECT_EQ(reported, QStringList{QStringLiteral("File access denied.")});
+        return;
+    }
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    if (file == QStringLiteral("bmp/qwer.bmp")) {
+        EXPECT_TRUE(form->StatusBar1->SimpleText().contains(QStringLiteral("; прежние исходники сохранить не удалось: ") +
+                                                            path))
+            << form->StatusBar1->SimpleText().toStdString();
+        return;
+    }
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    EXPECT_TRUE(form->ListBox1->item(0)->text().startsWith(
+        QStringLiteral("Картинку res/Etap0.png не прочитать (Cannot open file \"") + path + QStringLiteral("\". ")))
+        << form->ListBox1->item(0)->text().toStdString();
+    EXPECT_TRUE(form->StatusBar1->shownText().endsWith(QStringLiteral(". Замечаний к уровню: 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GenerationReads, ::testing::ValuesIn(test::readSideSpecialFiles()),
+                         [](const auto& testCase) { return test::specialCaseName(testCase.param); });
+
+// What was found about the files before must not stand under the error box as if still true.
+TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritten)
 {
     ScratchProject project;
     importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
@@ -209,7 +264,9 @@ TEST_F(OpenProject, AGenerationErrorLeavesTheListAsItWas)
     click(form->BitBtn6);
     EXPECT_EQ(reported, QStringList{QStringLiteral("Invalid filename.")});
     ASSERT_EQ(form->ListBox1->count(), 1);
-    EXPECT_TRUE(form->ListBox1->item(0)->text().contains(QStringLiteral("готов")));
+    EXPECT_EQ(form->ListBox1->item(0)->text(), QStringLiteral("Файлы не записаны: Invalid filename. Нет папки ") +
+                                                  project.dir() + QStringLiteral("src/."));
+    EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Ошибка: Invalid filename."));
 }
 
 } // namespace

@@ -1,0 +1,87 @@
+// The game check fed from a project folder; a picture that cannot be read said so rather than called missing.
+#include "levelfolder/level_check.h"
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "imageio/bmp_reader.h"
+#include "imageio/file_errors.h"
+#include "imageio/png_size.h"
+#include "imageio/tileset_import.h"
+#include "levelfolder/level_name.h"
+#include "levelfolder/level_opening.h"
+
+namespace kestrom {
+
+namespace {
+
+// Without an import there is no bmp/qwer.bmp; the check then cuts the game's
+// own picture, which is what the phone will cut.
+std::optional<PixelImage> tilesetIfThere(const std::string& projectDir)
+{
+    try {
+        return readBmpFile(projectDir + IntermediateBmpName);
+    } catch (const EFOpenError& error) {
+        if (error.ErrorCode == ENOENT || error.ErrorCode == ENOTDIR)
+            return std::nullopt;
+        throw;
+    }
+}
+
+} // namespace
+
+PictureFacts readGameImageFacts(const std::string& projectDir, const std::string& levelName)
+{
+    const std::optional<PngSize> picture = readPngSize(gameImagePath(projectDir, levelName));
+    return picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
+}
+
+std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName)
+{
+    try {
+        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName));
+    } catch (const Exception& error) {
+        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{});
+        for (Finding& finding : findings)
+            if (finding.kind == FindingKind::GameImageMissing)
+                finding.text = "Картинку res/" + levelName + ".png не прочитать (" + error.what() +
+                               "): положите на её место обычный файл PNG с набором фрагментов, из которого "
+                               "составлен уровень (Image.createImage её не загрузит, и TiledLayer бросит "
+                               "NullPointerException)";
+        return findings;
+    }
+}
+
+CheckedLevel readLevelForCheck(const std::string& dir)
+{
+    const std::string projectDir = projectFolderOf(dir);
+    CheckedLevel checked{std::make_unique<LevelModel>(), {}};
+    checked.model->projectDir = projectDir;
+    applyGeneratedLevel(*checked.model, readLevelSources(projectDir, LevelName));
+    if (std::optional<PixelImage> tileset = tilesetIfThere(projectDir))
+        checked.model->tileset = std::move(*tileset);
+    checked.gameImage = readGameImageFacts(projectDir, LevelName);
+    return checked;
+}
+
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err)
+{
+    CheckedLevel checked;
+    try {
+        checked = readLevelForCheck(dir);
+    } catch (const Exception& e) {
+        err << e.what() << '\n';
+        return 2;
+    }
+
+    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage);
+    for (const Finding& f : findings)
+        out << f.text << '\n';
+    if (findings.empty())
+        out << "Уровень готов для игры.\n";
+    return findings.empty() ? 0 : 1;
+}
+
+} // namespace kestrom

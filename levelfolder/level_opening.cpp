@@ -1,0 +1,57 @@
+// Reading a project's sources and bitmap back and putting them into the model in the window's order.
+#include "levelfolder/level_opening.h"
+
+#include "codegen/generation_run.h"
+#include "imageio/bmp_reader.h"
+#include "imageio/tileset_import.h"
+#include "model/number_text.h"
+#include "model/tile_slicing.h"
+
+namespace kestrom {
+
+std::string projectFolderOf(const std::string& dir)
+{
+    return dir.empty() || dir.back() == '/' ? dir : dir + '/';
+}
+
+int32_t splitCountFor(int32_t size, int32_t tile, int32_t maxCount)
+{
+    int32_t found = 0;
+    for (int32_t n = 1; n <= maxCount; ++n) {
+        if (roundToInt32(double(size) / n) != tile)
+            continue;
+        if (int64_t(n) * tile == size)
+            return n;
+        if (found == 0)
+            found = n;
+    }
+    return found;
+}
+
+OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName)
+{
+    OpenedLevel opened;
+    opened.projectDir = projectFolderOf(dir);
+    const std::string levelPath = levelClassPath(opened.projectDir, levelName);
+    opened.sources.levelClass = readSourceFile(levelPath);
+    readLevelClassText(*opened.sources.levelClass, levelPath, levelName, opened.level);
+    const std::string obstaclePath = obstacleClassPath(opened.projectDir, levelName);
+    opened.sources.obstacleClass = readSourceFile(obstaclePath);
+    readObstacleClassText(*opened.sources.obstacleClass, obstaclePath, opened.level);
+    opened.tileset = readBmpFile(opened.projectDir + IntermediateBmpName);
+    opened.splitColumns = splitCountFor(opened.tileset.width, opened.level.tileWidth, MaxTileColumns);
+    opened.splitRows = splitCountFor(opened.tileset.height, opened.level.tileHeight, MaxTileRows);
+    return opened;
+}
+
+void applyOpenedLevel(LevelModel& model, OpenedLevel& opened, int32_t paletteRows)
+{
+    model.tileset = std::move(opened.tileset);
+    model.projectDir = opened.projectDir;
+    if (opened.splitFound())
+        splitTileset(model, model.tileset.width, model.tileset.height, opened.splitColumns, opened.splitRows,
+                     paletteRows);
+    applyGeneratedLevel(model, opened.level);
+}
+
+} // namespace kestrom

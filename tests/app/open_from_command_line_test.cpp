@@ -1,0 +1,132 @@
+// kestrom --open DIR through the program's own start-up: the level loaded, generation rewriting both files byte for byte,
+// and a FIFO, device or folder at a file it reads reported at once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+#include "app/program_body.h"
+#include "model/level_model.h"
+#include "tests/levelfolder/level_folder_fixture.h"
+#include "tests/levelfolder/special_files.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "widgets/bit_btn.h"
+#include "widgets/page_control.h"
+#include "widgets/error_report.h"
+#include "widgets/status_bar.h"
+
+namespace kestrom::test {
+namespace {
+
+/// Kills the test program when what it guards takes longer than seconds: a read
+/// that waits for ever fails here instead of at ctest's timeout. The window
+/// lives in this process, so there is no child to fork.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds) { ::alarm(seconds); }
+    ~HangGuard() { ::alarm(0); }
+};
+
+class OpenFromCommandLine : public LevelFolderTest {
+protected:
+    void SetUp() override
+    {
+        LevelFolderTest::SetUp();
+        ErrorReport::setSink([this](const ErrorReport::Report& r) { reported << r.message; });
+    }
+
+    void TearDown() override
+    {
+        ErrorReport::setSink({});
+        LevelFolderTest::TearDown();
+    }
+
+    /// What runProgram does for these arguments once the application exists.
+    EditorWindows start(const QStringList& arguments)
+    {
+        const CommandLine command = readCommandLine(QStringList{QStringLiteral("kestrom")} + arguments);
+        EXPECT_EQ(command.mode, CommandLine::Mode::Open);
+        HangGuard guard(10);
+        return startEditor(*qobject_cast<QApplication*>(QCoreApplication::instance()), command);
+    }
+
+    QStringList reported;
+};
+
+TEST_F(OpenFromCommandLine, OpensTheLevelAndGeneratingRewritesBothFilesByteForByte)
+{
+    model->fieldColumns = 5;
+    model->fieldRows = 3;
+    model->fieldMap[4][2] = 15;
+    model->fieldMap[0][1] = 7;
+    model->obstacles[2] = {100, 0, 130, 40};
+    model->obstacleCount = 2;
+    writeProject();
+    const std::string level = readBytes(file("src/Etap0.java"));
+    const std::string obstacles = readBytes(file("src/Ogetap0.java"));
+
+    for (const std::string& given : {dir(), dir().substr(0, dir().size() - 1)}) {
+        SCOPED_TRACE(given);
+        const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(given)});
+        ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+        EXPECT_TRUE(editor.form1->isVisible());
+        EXPECT_FALSE(editor.form2->isVisible());
+        EXPECT_EQ(editor.model->projectDir, dir());
+        EXPECT_EQ(editor.model->fieldColumns, 5);
+        EXPECT_EQ(editor.model->fieldMap[4][2], 15);
+        EXPECT_EQ(editor.model->tileCount, 15) << "the split of the 160 x 96 tileset into 32-pixel tiles";
+
+        fs::remove(file("src/Etap0.java"));
+        fs::remove(file("src/Ogetap0.java"));
+        editor.form1->PageControl1->setActivePage(editor.form1->TabSheet4);
+        QTest::mouseClick(editor.form1->BitBtn6, Qt::LeftButton);
+        ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+        EXPECT_EQ(readBytes(file("src/Etap0.java")), level);
+        EXPECT_EQ(readBytes(file("src/Ogetap0.java")), obstacles);
+    }
+}
+
+TEST_F(OpenFromCommandLine, GeneratingOverTheOpenedPairBacksItUpAndSaysWhere)
+{
+    writeProject();
+    const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(dir())});
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    editor.form1->PageControl1->setActivePage(editor.form1->TabSheet4);
+    QTest::mouseClick(editor.form1->BitBtn6, Qt::LeftButton);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    const QString said = editor.form1->StatusBar1->SimpleText();
+    const QString backups = QString::fromStdString((stateFolder.path() / "kestrom" / "backups").string());
+    EXPECT_TRUE(said.contains(QStringLiteral("; прежние исходники сохранены в ") + backups)) << said.toStdString();
+
+    // The second generation replaces the editor's own pair and keeps no copy.
+    QTest::mouseClick(editor.form1->BitBtn6, Qt::LeftButton);
+    EXPECT_FALSE(editor.form1->StatusBar1->SimpleText().contains(QStringLiteral("прежние")));
+}
+
+class OpenSpecialFile : public OpenFromCommandLine, public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(OpenSpecialFile, IsReportedAtOnceNamingTheFileOrIgnoredWhenOpeningNeedsNoPicture)
+{
+    writeProject();
+    putSpecialFile(file(GetParam().file), GetParam().kind);
+    const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(dir())});
+    if (std::string(GetParam().file) == "res/Etap0.png") {
+        EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+        EXPECT_EQ(editor.model->fieldColumns, 3);
+        return;
+    }
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.front().contains(QString::fromStdString(file(GetParam().file).string())))
+        << reported.front().toStdString();
+    EXPECT_EQ(editor.model->projectDir, "") << "a refused level changed the model";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenSpecialFile, ::testing::ValuesIn(readSideSpecialFiles()),
+                         [](const auto& testCase) { return specialCaseName(testCase.param); });
+
+} // namespace
+} // namespace kestrom::test

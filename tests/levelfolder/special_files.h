@@ -1,0 +1,72 @@
+// The project files the editor reads, and what can lie at each instead of a regular file: one table for every entry point.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
+
+namespace kestrom::test {
+
+/// What lies at a project path instead of a regular file.
+enum class SpecialKind {
+    Fifo,    // a read waits for a writer that never comes
+    Device,  // a character device like /dev/zero, which never ends
+    Folder,
+};
+
+/// A project file that --check, --open or the window's generation reads, and
+/// what lies there instead.
+struct SpecialFileCase {
+    const char* file;  // below the project folder
+    SpecialKind kind;
+};
+
+/// Every name the editor reads from a project, with each kind.
+inline std::vector<SpecialFileCase> readSideSpecialFiles()
+{
+    std::vector<SpecialFileCase> cases;
+    for (const char* file : {"src/Etap0.java", "src/Ogetap0.java", "bmp/qwer.bmp", "res/Etap0.png"})
+        for (SpecialKind kind : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Folder})
+            cases.push_back({file, kind});
+    return cases;
+}
+
+/// "SrcEtap0JavaFifo": a test name for a case.
+inline std::string specialCaseName(const SpecialFileCase& c)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* p = c.file; *p; ++p) {
+        if (*p == '/' || *p == '.') {
+            upper = true;
+            continue;
+        }
+        name += upper && *p >= 'a' && *p <= 'z' ? char(*p - 'a' + 'A') : *p;
+        upper = false;
+    }
+    return name + (c.kind == SpecialKind::Fifo ? "Fifo" : c.kind == SpecialKind::Device ? "Device" : "Folder");
+}
+
+/// Puts kind at path in place of whatever was there.
+inline void putSpecialFile(const std::filesystem::path& path, SpecialKind kind)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    switch (kind) {
+    case SpecialKind::Fifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+        break;
+    case SpecialKind::Device:
+        ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0) << path << " (/dev/zero's numbers)";
+        break;
+    case SpecialKind::Folder:
+        ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
+        break;
+    }
+}
+
+} // namespace kestrom::test
