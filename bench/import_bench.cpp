@@ -175,8 +175,8 @@ int main(int argc, char** argv)
         paths.push_back({kind.name, path});
     }
     // The sample tileset, copied so its project's bmp folder is not touched.
-    const fs::path sample = project.root / "res" / "tileset.png";
-    fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "tileset.png", sample);
+    const fs::path sample = project.root / "res" / "Etap0.png";
+    fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "Etap0.png", sample);
     benchmark::RegisterBenchmark("Import/sample", BM_Import, sample.string())
         ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
     paths.push_back({"sample", sample.string()});

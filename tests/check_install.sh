@@ -15,7 +15,7 @@ if [ -x "$program" ] && readelf -S "$program" | grep -q '\.symtab'; then
   fail "bin/kestrom still has its symbol table: --strip did not strip it"
 fi
 for f in share/applications/kestrom.desktop share/icons/hicolor/scalable/apps/kestrom.svg \
-         share/man/man1/kestrom.1 share/kestrom/project1/res/tileset.png; do
+         share/man/man1/kestrom.1 share/kestrom/project1/res/Etap0.png; do
   [ -s "$prefix/$f" ] || fail "missing $f"
 done
 for d in bmp src; do

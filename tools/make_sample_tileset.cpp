@@ -1,7 +1,7 @@
 // Draws the sample project's tileset: 5 x 3 tiles of 32 x 32, each with its own colour, shape and number.
 //
 // Usage: make_sample_tileset <output.png>
-// The picture in project1/res/tileset.png was made with it.
+// The picture in project1/res/Etap0.png was made with it.
 #include <spng.h>
 
 #include <algorithm>

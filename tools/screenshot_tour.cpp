@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
         return 1;
 
     OpenDialog::setRunner([](const OpenDialog& d) -> std::optional<QString> {
-        return d.InitialDir + QStringLiteral("tileset.png");
+        return d.InitialDir + QStringLiteral("Etap0.png");
     });
     QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
     type(form.SpinEdit1, QStringLiteral("5"));

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(PngKinds, ImportKinds, ::testing::ValuesIn(kindCases),
 
 TEST(SampleProject, HasATilesetOfFifteenDifferentTiles)
 {
-    const std::string path = std::string(KESTROM_SOURCE_DIR) + "/project1/res/tileset.png";
+    const std::string path = std::string(KESTROM_SOURCE_DIR) + "/project1/res/Etap0.png";
     const DecodedPng png = readPngFile(path);
     ASSERT_EQ(png.image.width, 160);
     ASSERT_EQ(png.image.height, 96);

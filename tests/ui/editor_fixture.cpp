@@ -33,8 +33,8 @@ QString ScratchProject::addPng(const QString& name, const QImage& picture) const
 
 QString ScratchProject::addSampleTileset() const
 {
-    const QString path = res(QStringLiteral("tileset.png"));
-    EXPECT_TRUE(QFile::copy(QStringLiteral(KESTROM_SOURCE_DIR "/project1/res/tileset.png"), path));
+    const QString path = res(QStringLiteral("Etap0.png"));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KESTROM_SOURCE_DIR "/project1/res/Etap0.png"), path));
     return path;
 }
 

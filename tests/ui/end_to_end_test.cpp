@@ -2,6 +2,7 @@
 // from the sample tileset to both generated sources.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "tests/ui/editor_fixture.h"
 #include "widgets/draw_grid.h"
 #include "widgets/image.h"
+#include "widgets/status_bar.h"
 
 namespace kestrom {
 namespace {
@@ -112,6 +114,30 @@ TEST_F(EndToEnd, ALevelFromTheSampleTilesetToBothSources)
     EXPECT_EQ(obstacles.size(), 926);
     EXPECT_EQ(readAll(project.src("Etap0.java")), level);
     EXPECT_EQ(readAll(project.src("Ogetap0.java")), obstacles);
+    // The sample's picture is the one the level loads, the entrance is set and free: ready.
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    EXPECT_EQ(form->ListBox1->item(0)->text(), QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+}
+
+// The mistakes a first level makes on the sample, said when they are made.
+TEST_F(EndToEnd, TheDefaultSplitAndAFieldAskedInTilesAreCaughtAtOnce)
+{
+    ScratchProject project;
+    importThroughButton(project.addSampleTileset());
+    click(form->BitBtn1);  // the boxes' 5 x 5
+    EXPECT_TRUE(form->StatusBar1->shownText().contains(QStringLiteral("разбейте на 5 × 3, будет 32 × 32")))
+        << form->StatusBar1->shownText().toStdString();
+    typeInto(form->SpinEdit2, QStringLiteral("3"));
+    click(form->BitBtn1);
+    EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Фрагментов: 15, размер 32 × 32 пикс."));
+
+    showPage(1);
+    typeInto(form->SpinEdit3, QStringLiteral("15"));
+    typeInto(form->SpinEdit4, QStringLiteral("9"));
+    click(form->BitBtn3);
+    EXPECT_EQ(model->fieldColumns, 1);  // the sizing itself is as it always was
+    EXPECT_TRUE(form->StatusBar1->shownText().contains(QStringLiteral("480 × 288")))
+        << form->StatusBar1->shownText().toStdString();
 }
 
 TEST_F(EndToEnd, AGenerationErrorReachesTheReport)

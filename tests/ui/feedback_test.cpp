@@ -39,7 +39,7 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
 
     EXPECT_EQ(form->StatusBar1->shownText(), QString());  // nothing said before the first step
     importThroughButton(project.addSampleTileset());
-    EXPECT_EQ(line(), QStringLiteral("Загружен tileset.png: 160 × 96 пикс., папка проекта ") + dir +
+    EXPECT_EQ(line(), QStringLiteral("Загружен Etap0.png: 160 × 96 пикс., папка проекта ") + dir +
                           QStringLiteral(". История правок начата заново."));
 
     typeInto(form->SpinEdit1, QStringLiteral("5"));
@@ -83,9 +83,9 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-    // No picture res/Etap0.png, and an entrance never set: the count of what was found ends the line.
+    // The entrance was never set: the count of what was found ends the line.
     EXPECT_EQ(line(), QStringLiteral("Записаны src/Etap0.java и src/Ogetap0.java в папке проекта ") + dir +
-                          QStringLiteral(". Замечаний к уровню: 2"));
+                          QStringLiteral(". Замечаний к уровню: 1"));
     EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Etap0.java"))));
     EXPECT_TRUE(QFile::exists(project.src(QStringLiteral("Ogetap0.java"))));
 }

@@ -65,7 +65,7 @@ TEST_F(TilesetImport, AFailedImportShowsTheErrorAndChangesNothing)
     }
     QByteArray damaged;
     {
-        QFile f(good.res("tileset.png"));
+        QFile f(good.res("Etap0.png"));
         f.open(QIODevice::ReadOnly);
         damaged = f.readAll();
         damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
