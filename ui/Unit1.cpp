@@ -424,9 +424,17 @@ QString TForm1::adviceFor(const std::exception& error) const
             return QStringLiteral("Запись %1 прервана: файл не записан, прежний остался как был.\nПроверьте место "
                                   "на диске и загрузите фрагменты снова.")
                 .arg(bmp);
-        return QStringLiteral("Нет папки %1 или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %2 и "
-                              "загрузите фрагменты снова.")
-            .arg(project + QStringLiteral("bmp/"), project);
+        QString advice = QStringLiteral("Нет папки %1 или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %2 и "
+                                        "загрузите фрагменты снова.")
+                             .arg(project + QStringLiteral("bmp/"), project);
+        // Outside a res folder the grandparent is taken as the project, which a designer cannot guess.
+        const QFileInfo png(chosen);
+        if (png.dir().dirName() != QStringLiteral("res"))
+            advice += QStringLiteral("\nПапка проекта — родитель папки с картинкой: картинка ожидается в папке res "
+                                     "проекта, а %1 лежит в %2, поэтому папкой проекта стала %3. Если проект — "
+                                     "другая папка, положите картинку в её папку res.")
+                          .arg(png.fileName(), png.absolutePath() + QLatin1Char('/'), project);
+        return advice;
     }
     // A FIFO or device is refused before it is read; the designer should hear why.
     const auto type = std::filesystem::status(chosen.toStdString(), ignored).type();

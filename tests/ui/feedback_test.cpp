@@ -96,19 +96,27 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
         const char* what;
         const char* removedFolder;  // from the scratch project
         bool notAPng;
+        const char* pngFolder;  // where the tileset lies instead of res/
         bool generate;
         QString message;      // with %1 for the project folder
         QString informative;  // likewise
     };
     const Case cases[] = {
-        {"no src folder", "src", false, true, QStringLiteral("Invalid filename."),
+        {"no src folder", "src", false, nullptr, true, QStringLiteral("Invalid filename."),
          QStringLiteral("Нет папки %1src/.\nСоздайте папку src в папке проекта и снова нажмите «сгенерировать код».")},
-        {"no bmp folder", "bmp", false, false,
+        {"no bmp folder", "bmp", false, nullptr, false,
          QStringLiteral("Cannot create file \"%1bmp/qwer.bmp\". No such file or directory."),
          QStringLiteral("Нет папки %1bmp/ или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %1 и "
                         "загрузите фрагменты снова.")},
-        {"not a PNG", nullptr, true, false, QString(),
+        {"not a PNG", nullptr, true, nullptr, false, QString(),
          QStringLiteral("Файл %1res/notes.png.\nВыберите картинку PNG в папке res проекта.")},
+        // Why its grandparent became the project is said, with the folder that would be one.
+        {"a PNG outside res", nullptr, false, "art/deep", false,
+         QStringLiteral("Cannot create file \"%1art/bmp/qwer.bmp\". No such file or directory."),
+         QStringLiteral("Нет папки %1art/bmp/ или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %1art/ и "
+                        "загрузите фрагменты снова.\nПапка проекта — родитель папки с картинкой: картинка "
+                        "ожидается в папке res проекта, а Etap0.png лежит в %1art/deep/, поэтому папкой проекта "
+                        "стала %1art/. Если проект — другая папка, положите картинку в её папку res.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +125,13 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
             ASSERT_TRUE(QDir(project.dir()).rmdir(QString::fromLatin1(c.removedFolder)));
         }
         QString png = project.addSampleTileset();
+        if (c.pngFolder) {
+            const QString folder = project.dir() + QString::fromLatin1(c.pngFolder);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString moved = folder + QStringLiteral("/Etap0.png");
+            ASSERT_TRUE(QFile::rename(png, moved));
+            png = moved;
+        }
         if (c.notAPng) {
             png = project.res(QStringLiteral("notes.png"));
             QFile f(png);
