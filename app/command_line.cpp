@@ -73,6 +73,10 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption png(QStringLiteral("png"),
                                  QStringLiteral("Для --reach: записать картинку поля с достижимой областью в FILE."),
                                  QStringLiteral("FILE"));
+    parser.addPositionalArgument(QStringLiteral("DIR"),
+                                 QStringLiteral("Открыть редактор с уровнем проекта DIR, как --open DIR; DIR — папка "
+                                                "проекта или любой файл в ней."),
+                                 QStringLiteral("[DIR]"));
     parser.addOption(check);
     parser.addOption(open);
     parser.addOption(reach);
@@ -88,8 +92,10 @@ CommandLine readCommandLine(const QStringList& arguments)
         parser.showHelp(0);  // exits
     if (parser.isSet(version))
         parser.showVersion();  // exits
-    const int modes = int(parser.isSet(check)) + int(parser.isSet(open)) + int(parser.isSet(reach));
-    if (!parser.positionalArguments().isEmpty() || modes > 1) {
+    const QStringList positional = parser.positionalArguments();
+    const int modes = int(parser.isSet(check)) + int(parser.isSet(open)) + int(parser.isSet(reach)) +
+                      int(!positional.isEmpty());
+    if (positional.size() > 1 || modes > 1) {
         printTo(stderr, QStringLiteral("kestrom: лишние аргументы; см. kestrom --help\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
@@ -116,6 +122,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         return {.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
     if (parser.isSet(open))
         return {.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)};
+    if (!positional.isEmpty())
+        return {.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()};
     return result;
 }
 

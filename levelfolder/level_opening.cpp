@@ -1,6 +1,9 @@
 // Reading a project's sources and bitmap back and putting them into the model in the window's order.
 #include "levelfolder/level_opening.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "codegen/generation_run.h"
 #include "imageio/bmp_reader.h"
 #include "imageio/tileset_import.h"
@@ -12,6 +15,23 @@ namespace kestrom {
 std::string projectFolderOf(const std::string& dir)
 {
     return dir.empty() || dir.back() == '/' ? dir : dir + '/';
+}
+
+std::string projectFolderForChoice(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::path folder = fs::path(path).lexically_normal();
+    if (folder.has_filename() && !fs::is_directory(folder, ignored))
+        folder = folder.parent_path();
+    if (!folder.has_filename())
+        folder = folder.parent_path();  // "a/b/" as "a/b"
+    const std::string name = folder.filename().string();
+    const bool partOfAProject = name == "src" || name == "res" || name == "bmp";
+    // A folder of that name that is a project itself (it has a src of its own) stays one.
+    if (partOfAProject && !fs::is_directory(folder / "src", ignored) && folder.has_parent_path())
+        folder = folder.parent_path();
+    return projectFolderOf(folder.string());
 }
 
 int32_t splitCountFor(int32_t size, int32_t tile, int32_t maxCount)

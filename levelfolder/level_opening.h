@@ -15,6 +15,13 @@ namespace kestrom {
 /// dir as a project folder the model keeps: ending in '/' (empty stays empty).
 std::string projectFolderOf(const std::string& dir);
 
+/// The project folder of something a designer chose or dropped to open: a
+/// folder is the project, unless it is a project's src, res or bmp folder, whose
+/// parent is; a file stands for the folder that holds it, by the same rule
+/// (src/Etap0.java, res/Etap0.png and bmp/qwer.bmp all open their project).
+/// Ends in '/'.
+std::string projectFolderForChoice(const std::string& path);
+
 /// The count of tiles across a side of size pixels that the split turns into
 /// tiles of tile pixels, preferring one that cuts the side exactly; 0 if none
 /// up to maxCount does.

@@ -210,6 +210,7 @@ void UndoHistory::keep(UndoStep&& step)
     // The newest step stays even alone over the limit: it is the one the designer just made.
     while (bytes_ > byteLimit_ && steps_.size() > 1)
         dropOldest();
+    changed();
 }
 
 void UndoHistory::dropOldest()
@@ -244,6 +245,7 @@ const UndoStep* UndoHistory::undo(LevelModel& model)
         return nullptr;
     --next_;
     putBack(model, steps_[next_], false);
+    changed();
     return &steps_[next_];
 }
 
@@ -252,7 +254,9 @@ const UndoStep* UndoHistory::redo(LevelModel& model)
     if (recording() || next_ >= steps_.size())
         return nullptr;
     putBack(model, steps_[next_], true);
-    return &steps_[next_++];
+    ++next_;
+    changed();
+    return &steps_[next_ - 1];
 }
 
 void UndoHistory::reset(bool clean)
@@ -264,6 +268,13 @@ void UndoHistory::reset(bool clean)
     bytes_ = 0;
     next_ = 0;
     clean_ = clean ? 0 : -1;
+    changed();
+}
+
+void UndoHistory::markClean()
+{
+    clean_ = static_cast<int64_t>(next_);
+    changed();
 }
 
 } // namespace kestrom

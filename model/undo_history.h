@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,7 +93,7 @@ public:
     /// Starts a new history: no steps; the level counts as clean or not.
     void reset(bool clean);
     /// The level as it is now is the saved one.
-    void markClean() { clean_ = static_cast<int64_t>(next_); }
+    void markClean();
     bool isClean() const { return clean_ == static_cast<int64_t>(next_); }
 
     size_t size() const { return steps_.size(); }
@@ -101,6 +102,11 @@ public:
     size_t byteLimit() const { return byteLimit_; }
     /// The step the next undo() would take back, or nullptr.
     const UndoStep* nextUndo() const { return next_ > 0 ? &steps_[next_ - 1] : nullptr; }
+
+    /// Called after every change of the history: a step kept, an undo, a redo, a
+    /// reset, a new clean point. The window shows from it whether the level is
+    /// changed and when to keep a snapshot.
+    std::function<void()> onChange;
 
 private:
     struct Noted {
@@ -129,6 +135,11 @@ private:
     struct Tables;
 
     void keep(UndoStep&& step);
+    void changed() const
+    {
+        if (onChange)
+            onChange();
+    }
     void dropOldest();
 
     size_t byteLimit_;

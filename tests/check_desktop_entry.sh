@@ -7,3 +7,5 @@ if [ $rc -ne 0 ] || [ -n "$out" ]; then
   echo "$out"
   exit 1
 fi
+# A folder or file opened from the desktop reaches the editor.
+grep -qx 'Exec=kestrom %f' "$1" || { echo "Exec does not pass the chosen folder or file (%f)"; exit 1; }

@@ -1,7 +1,11 @@
 // The main window: building its pages, laying it out and the event handlers.
 #include "ui/Unit1.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -28,6 +32,7 @@
 #include "model/undoable_edits.h"
 #include "ui/field_strokes.h"
 #include "ui/keyboard_markup.h"
+#include "ui/level_file_commands.h"
 #include "ui/markup_picture.h"
 #include "ui/tile_picking.h"
 #include "ui/undo_commands.h"
@@ -139,7 +144,8 @@ QString fullFolder(const std::string& folder)
 TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Kestrom - Редактор карт"));
+    // "[*]" shows the level's changes as the window system marks them; the title itself stays.
+    setWindowTitle(QStringLiteral("Kestrom - Редактор карт[*]"));
     setFont(formFont());
     setGeometry(0, 0, 799, 567);
     installAccessibility();
@@ -165,6 +171,8 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     strokes_ = std::make_unique<FieldStrokes>(*this);
     picking_ = std::make_unique<TilePicking>(*this);
     keyboardMarkup_ = std::make_unique<KeyboardMarkup>(*this);
+    fileCommands_ = std::make_unique<LevelFileCommands>(*this);
+    history_.onChange = [this] { setWindowModified(!history_.isClean()); };
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
     ErrorReport::setObserver(
@@ -176,6 +184,7 @@ TForm1::~TForm1()
 {
     ErrorReport::setAdvisor({});
     ErrorReport::setObserver({});
+    history_.onChange = nullptr;
     // The controls outlive the window's own members: what closing still sends them
     // (a focus leaving, a last paint) must find no handler of an addition gone by then.
     Image1->OnMouseDown = nullptr;
@@ -460,6 +469,34 @@ void TForm1::FormCreate()
     setGeometry(0, 0, screen.width(), screen.height());
     PageControl1->setGeometry(0, 0, screen.width(), height() - StatusBar1->height() - 25);
     DrawGrid2->setGeometry(GroupBox2->width() + 5, 0, width() - GroupBox2->width() - 5, height() - 80);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (fileCommands_->mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (LevelFileCommands::opensDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (LevelFileCommands::opensDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!LevelFileCommands::opensDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    fileCommands_->drop(event->mimeData());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -808,7 +845,7 @@ void TForm1::BitBtn6Click()
 
 void TForm1::openProject(const QString& dir)
 {
-    OpenedLevel opened = openLevelFolder(dir.toStdString(), Edit1->text().toStdString());
+    OpenedLevel opened = openLevelFolder(projectFolderForChoice(dir.toStdString()), Edit1->text().toStdString());
     Image1->setPicture(PixelImage(opened.tileset));  // the view's own copy, without reading the file again
     LevelFolderSession::ofThisProcess().rememberOpened(canonicalProjectPath(opened.projectDir), opened.sources);
     applyOpenedLevel(model_, opened, DrawGrid1->RowCount());
@@ -838,10 +875,11 @@ void TForm1::openProject(const QString& dir)
     refreshViews();
     // The opened level starts a history of its own, as it stands on disk.
     history_.reset(true);
+    const QString from = QString::fromStdString(opened.projectDir);
     say(opened.splitFound()
-            ? QStringLiteral("Уровень загружен из %1").arg(dir)
+            ? QStringLiteral("Уровень загружен из %1").arg(from)
             : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")
-                  .arg(dir)
+                  .arg(from)
                   .arg(opened.level.tileWidth)
                   .arg(opened.level.tileHeight));
 }

@@ -28,6 +28,7 @@ class SpeedButton;
 class StatusBar;
 class TabSheet;
 class FieldStrokes;
+class LevelFileCommands;
 class KeyboardMarkup;
 class TilePicking;
 class UndoCommands;
@@ -146,8 +147,14 @@ public:
 
     ~TForm1() override;
 
+    LevelFileCommands& fileCommands() { return *fileCommands_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildDevelopmentPage();
@@ -178,6 +185,7 @@ private:
     std::unique_ptr<FieldStrokes> strokes_;
     std::unique_ptr<TilePicking> picking_;
     std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
+    std::unique_ptr<LevelFileCommands> fileCommands_;
 };
 
 } // namespace kestrom

@@ -69,9 +69,16 @@ TEST_F(OpenFromCommandLine, OpensTheLevelAndGeneratingRewritesBothFilesByteForBy
     const std::string level = readBytes(file("src/Etap0.java"));
     const std::string obstacles = readBytes(file("src/Ogetap0.java"));
 
-    for (const std::string& given : {dir(), dir().substr(0, dir().size() - 1)}) {
-        SCOPED_TRACE(given);
-        const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(given)});
+    // --open, and the folder or a file inside it alone, as a shell or the desktop entry's %f gives it.
+    const QString folder = QString::fromStdString(dir());
+    const QStringList ways[] = {{QStringLiteral("--open"), folder},
+                                {QStringLiteral("--open"), folder.chopped(1)},
+                                {folder},
+                                {folder + QStringLiteral("src/Etap0.java")},
+                                {folder + QStringLiteral("res")}};
+    for (const QStringList& arguments : ways) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const EditorWindows editor = start(arguments);
         ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
         EXPECT_TRUE(editor.form1->isVisible());
         EXPECT_FALSE(editor.form2->isVisible());

@@ -9,6 +9,8 @@
 
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
+#include "widgets/folder_dialog.h"
+#include "widgets/question_box.h"
 #include "widgets/open_dialog.h"
 #include "widgets/page_control.h"
 
@@ -65,6 +67,15 @@ void EditorTest::SetUp()
         reported << r.message;
         informed << r.informative;
     });
+    // A question or a folder dialog nobody expected would wait for ever: it fails the test instead.
+    QuestionBox::setRunner([](const QString& text) {
+        ADD_FAILURE() << "an unexpected question: " << text.toStdString();
+        return QuestionBox::Answer::Cancel;
+    });
+    FolderDialog::setRunner([](const FolderDialog&) -> std::optional<QString> {
+        ADD_FAILURE() << "an unexpected folder dialog";
+        return std::nullopt;
+    });
     model = std::make_unique<LevelModel>();
     form = std::make_unique<TForm1>(*model);
     form->show();
@@ -76,6 +87,8 @@ void EditorTest::TearDown()
     form.reset();
     ErrorReport::setSink({});
     OpenDialog::setRunner({});
+    QuestionBox::setRunner({});
+    FolderDialog::setRunner({});
 }
 
 void EditorTest::importThroughButton(const QString& path)

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTabBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "tests/ui/editor_fixture.h"
@@ -43,7 +44,7 @@ TEST_F(MainWindowLayout, PageControlAndFieldGridFollowTheScreen)
     EXPECT_EQ(model->labelFontSize, 10);
     EXPECT_EQ(form->PageControl1->geometry(), QRect(QPoint(0, 0), c->pageControl));
     EXPECT_EQ(form->DrawGrid2->geometry(), c->fieldGrid);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Kestrom - Редактор карт"));
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Kestrom - Редактор карт"));  // as the title bar shows it
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1);
     EXPECT_EQ(form->StatusBar1->geometry().bottom(), form->height() - 1);
 }

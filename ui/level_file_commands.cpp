@@ -1,0 +1,121 @@
+// The window's open and save keys, drops, and the question before a changed level is closed or replaced.
+#include "ui/level_file_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QShortcut>
+#include <QUrl>
+
+#include "levelfolder/level_opening.h"
+#include "ui/Unit1.h"
+#include "widgets/error_report.h"
+#include "widgets/folder_dialog.h"
+#include "widgets/open_dialog.h"
+#include "widgets/question_box.h"
+
+namespace kestrom {
+
+namespace {
+
+const QString ChangedLevel = QStringLiteral("Уровень изменён после последней генерации кода. Сгенерировать код перед %1?");
+
+// The first local file or folder among dropped links.
+QString droppedPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()))
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+LevelFileCommands::LevelFileCommands(TForm1& form) : QObject(&form), form_(form)
+{
+    const struct {
+        const char* keys;
+        void (LevelFileCommands::*command)();
+    } bindings[] = {{"Ctrl+O", &LevelFileCommands::openChosen}, {"Ctrl+S", &LevelFileCommands::save}};
+    for (const auto& b : bindings) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(b.keys)), &form);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, command = b.command] { (this->*command)(); });
+    }
+    form.setAcceptDrops(true);
+}
+
+QString LevelFileCommands::dialogFolder() const
+{
+    const QString project = QString::fromStdString(form_.model().projectDir);
+    if (!project.isEmpty() && QFileInfo(project).isDir())
+        return QDir(project).absolutePath();
+    // The sample: where the tileset's open dialog would start, one folder up from its res.
+    OpenDialog sample;
+    sample.InitialDir = QStringLiteral("project1/res/");
+    const QString res = sample.startFolder();
+    return QDir(res).dirName() == QStringLiteral("res") ? QFileInfo(res).absolutePath() : res;
+}
+
+void LevelFileCommands::openChosen()
+{
+    runHandler([&] {
+        FolderDialog dialog;
+        dialog.InitialDir = dialogFolder();
+        if (dialog.Execute(&form_))
+            open(dialog.Chosen);
+    });
+}
+
+void LevelFileCommands::open(const QString& path)
+{
+    if (!mayLeave(ChangedLevel.arg(QStringLiteral("открытием другого уровня"))))
+        return;
+    runHandler([&] {
+        form_.openProject(QString::fromStdString(projectFolderForChoice(QFileInfo(path).absoluteFilePath().toStdString())));
+    });
+}
+
+void LevelFileCommands::save()
+{
+    runHandler([&] { form_.BitBtn6Click(); });
+}
+
+bool LevelFileCommands::mayClose() { return mayLeave(ChangedLevel.arg(QStringLiteral("выходом"))); }
+
+bool LevelFileCommands::mayLeave(const QString& question)
+{
+    form_.finishOpenSteps();
+    if (form_.history().isClean())
+        return true;
+    switch (QuestionBox::ask(&form_, question)) {
+    case QuestionBox::Answer::Cancel:
+        return false;
+    case QuestionBox::Answer::No:
+        return true;
+    case QuestionBox::Answer::Yes:
+        break;
+    }
+    // The level goes only once it is written: a failed generation keeps it, with its error shown.
+    try {
+        form_.BitBtn6Click();
+    } catch (const std::exception& error) {
+        ErrorReport::show(error);
+        return false;
+    }
+    return true;
+}
+
+bool LevelFileCommands::opensDrop(const QMimeData* data) { return !droppedPath(data).isEmpty(); }
+
+void LevelFileCommands::drop(const QMimeData* data)
+{
+    const QString path = droppedPath(data);
+    if (!path.isEmpty())
+        open(path);
+}
+
+} // namespace kestrom

@@ -1,0 +1,44 @@
+// Opening and saving in the window: Ctrl+O, Ctrl+S, a folder dropped on it, and the question before a changed level is lost.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QMimeData;
+
+namespace kestrom {
+
+class TForm1;
+
+/// Ctrl+O opens a level from a project folder (or any file inside one) chosen in
+/// a folder dialog; a folder or file dropped on the window opens the same way.
+/// Ctrl+S is "сгенерировать код". A level changed since the start, the last open
+/// or the last successful generation is not lost without a question: closing the
+/// window or opening another level asks whether to generate first.
+class LevelFileCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit LevelFileCommands(TForm1& form);
+
+    void openChosen();
+    /// Opens the level of the project that path is or lies in.
+    void open(const QString& path);
+    void save();
+    /// Asks before a changed level is closed; false keeps the window open.
+    bool mayClose();
+
+    static bool opensDrop(const QMimeData* data);
+    void drop(const QMimeData* data);
+
+    /// Where the folder dialog starts: the current project, else the sample.
+    QString dialogFolder() const;
+
+private:
+    /// True when the level may be replaced: unchanged, generated on "Да", or
+    /// given up on "Нет"; false on "Отмена" or a failed generation.
+    bool mayLeave(const QString& question);
+
+    TForm1& form_;
+};
+
+} // namespace kestrom
