@@ -56,8 +56,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Проверить уровень проекта для игры без окна: замечания по одному "
-                                                  "в строке; код выхода 0 — готов, 1 — игра упадёт, 2 — исходники "
-                                                  "не прочитать."),
+                                                  "в строке; код выхода 0 — готов, 1 — игра упадёт, 2 — исходник, "
+                                                  "набор фрагментов или картинку не прочитать."),
                                    QStringLiteral("PROJECT_DIR"));
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Открыть редактор с уровнем, сгенерированным в проекте."),

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,6 +254,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"StepTooLarge", "--reach /tmp --step 33", 2, "", "«33»"},
                       LineCase{"StepNotANumber", "--reach /tmp --step=три", 2, "", "«три»"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The manual page's synopsis names every form the program takes, and its options section
+// every option: what --help prints is the list to check against.
+TEST_F(Program, TheManualPageListsEveryFormAndOption)
+{
+    const ProgramRun help = run("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string manual = readBytes(KESTROM_MANUAL_PAGE);
+    const size_t synopsis = manual.find(".SH СИНТАКСИС"), description = manual.find(".SH ОПИСАНИЕ");
+    const size_t options = manual.find(".SH ОПЦИИ");
+    ASSERT_NE(synopsis, std::string::npos);
+    ASSERT_NE(options, std::string::npos);
+    const std::string synopsisText = manual.substr(synopsis, description - synopsis);
+    const std::string optionsText = manual.substr(options);
+    std::set<std::string> named;
+    const std::regex option("--([a-z][a-z-]*)");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), option); it != std::sregex_iterator(); ++it)
+        named.insert((*it)[1].str());
+    named.erase("help-all");  // Qt's own options, not the editor's
+    ASSERT_GE(named.size(), 7u) << help.out;
+    for (const std::string& name : named) {
+        const std::string roff = "\\-\\-" + name;
+        EXPECT_NE(synopsisText.find(roff), std::string::npos) << "synopsis lacks --" << name;
+        EXPECT_NE(optionsText.find(roff), std::string::npos) << "options lack --" << name;
+    }
+    // The folder alone, as the desktop entry passes it.
+    EXPECT_NE(help.out.find("[DIR]"), std::string::npos);
+    EXPECT_NE(synopsisText.find(".B kestrom\n.I DIR"), std::string::npos);
+}
 
 /// A small field for --reach: cells of 10 x 10 pixels, each holding tile 1, the
 /// level's obstacles and entrance, the step asked for and what the run says.
