@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include "ui/field_strokes.h"
 #include "ui/keyboard_markup.h"
 #include "ui/level_file_commands.h"
+#include "ui/play_test.h"
 #include "ui/markup_picture.h"
 #include "ui/tile_picking.h"
 #include "ui/undo_commands.h"
@@ -172,7 +174,16 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     picking_ = std::make_unique<TilePicking>(*this);
     keyboardMarkup_ = std::make_unique<KeyboardMarkup>(*this);
     fileCommands_ = std::make_unique<LevelFileCommands>(*this);
-    history_.onChange = [this] { setWindowModified(!history_.isClean()); };
+    playTest_ = std::make_unique<PlayTest>(*this);
+    // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
+    Image3->OnPaintOver = [this](QPainter& p) {
+        keyboardMarkup_->paint(p);
+        playTest_->paint(p);
+    };
+    history_.onChange = [this] {
+        setWindowModified(!history_.isClean());
+        playTest_->levelChanged();
+    };
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
     ErrorReport::setObserver(

@@ -29,6 +29,7 @@ class StatusBar;
 class TabSheet;
 class FieldStrokes;
 class LevelFileCommands;
+class PlayTest;
 class KeyboardMarkup;
 class TilePicking;
 class UndoCommands;
@@ -148,6 +149,7 @@ public:
     ~TForm1() override;
 
     LevelFileCommands& fileCommands() { return *fileCommands_; }
+    PlayTest& playTest() { return *playTest_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -186,6 +188,7 @@ private:
     std::unique_ptr<TilePicking> picking_;
     std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
     std::unique_ptr<LevelFileCommands> fileCommands_;
+    std::unique_ptr<PlayTest> playTest_;
 };
 
 } // namespace kestrom

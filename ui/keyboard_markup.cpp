@@ -21,7 +21,6 @@ KeyboardMarkup::KeyboardMarkup(TForm1& form) : form_(form)
     picture->setFocusPolicy(Qt::TabFocus);
     picture->OnKeyPress = [this](QKeyEvent* e) { return key(e); };
     picture->OnFocusChange = [this](bool focused) { focusChanged(focused); };
-    picture->OnPaintOver = [this](QPainter& p) { paint(p); };
 }
 
 void KeyboardMarkup::focusChanged(bool focused)

@@ -1,0 +1,252 @@
+// The play-test's keys, the hero's moves, and the reach worked out on a pool thread.
+#include "ui/play_test.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QThreadPool>
+#include <algorithm>
+
+#include "ui/Unit1.h"
+#include "ui/reach_overlay.h"
+#include "widgets/image.h"
+#include "widgets/page_control.h"
+
+namespace kestrom {
+
+namespace {
+
+QString yesNo(bool allowed) { return allowed ? QStringLiteral("да") : QStringLiteral("нет"); }
+
+const char* moveName(Move move)
+{
+    switch (move) {
+    case Move::Left: return "влево";
+    case Move::Right: return "вправо";
+    case Move::Up: return "вверх";
+    case Move::Down: return "вниз";
+    }
+    return "";
+}
+
+} // namespace
+
+PlayTest::PlayTest(TForm1& form) : QObject(&form), form_(form)
+{
+    // A shortcut of the markup page: it works only while that page shows.
+    startKey_ = new QShortcut(QKeySequence(Qt::Key_P), form.TabSheet3);
+    startKey_->setContext(Qt::WindowShortcut);
+    connect(startKey_, &QShortcut::activated, this, [this] { running_ ? stop() : start(); });
+}
+
+PlayTest::~PlayTest()
+{
+    if (cancel_)
+        *cancel_ = true;
+}
+
+void PlayTest::start()
+{
+    if (running_)
+        return;
+    form_.finishOpenSteps();
+    running_ = true;
+    hero_ = QPoint(form_.model().entrance.Left, form_.model().entrance.Top);
+    qApp->installEventFilter(this);
+    repaintHero(hero_);
+    if (areaShown_)
+        computeArea();
+    report();
+}
+
+void PlayTest::stop()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    qApp->removeEventFilter(this);
+    if (cancel_)
+        *cancel_ = true;
+    area_.reset();
+    // The picture as the redraw makes it, whatever was shown over it.
+    form_.pereris();
+    form_.Image3->update();
+    form_.say(QStringLiteral("Проба окончена"));
+}
+
+// The play-test takes its keys first, wherever the focus is on the window, while it runs.
+bool PlayTest::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !running_)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &form_)
+        return false;
+    if (form_.PageControl1->ActivePage() != form_.TabSheet3) {
+        stop();
+        return false;
+    }
+    return key(static_cast<QKeyEvent*>(event));
+}
+
+bool PlayTest::key(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left: move(Move::Left); return true;
+    case Qt::Key_Right: move(Move::Right); return true;
+    case Qt::Key_Up: move(Move::Up); return true;
+    case Qt::Key_Down: move(Move::Down); return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: setStep(step_ + 1); return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: setStep(step_ - 1); return true;
+    case Qt::Key_R: toggleArea(); return true;
+    case Qt::Key_Escape: stop(); return true;
+    default: return false;
+    }
+}
+
+void PlayTest::move(Move m)
+{
+    const HeroMoves flags = heroMoves(form_.model(), hero_.x(), hero_.y());
+    if (!flags.allows(m)) {
+        report(QStringLiteral("ход %1 не дала преграда %2").arg(QString::fromUtf8(moveName(m))).arg(flags.obstacleStopping(m)));
+        return;
+    }
+    const QPoint before = hero_;
+    const TPoint to = movedBy(m, step_, hero_.x(), hero_.y());
+    hero_ = QPoint(to.X, to.Y);
+    repaintHero(before);
+    repaintHero(hero_);
+    report();
+}
+
+void PlayTest::setStep(int step)
+{
+    step_ = std::clamp(step, int(MinReachStep), int(MaxReachStep));
+    if (areaShown_)
+        computeArea();
+    report();
+}
+
+void PlayTest::toggleArea()
+{
+    areaShown_ = !areaShown_;
+    if (areaShown_) {
+        computeArea();
+    } else {
+        if (cancel_)
+            *cancel_ = true;
+        area_.reset();
+        form_.Image3->update();
+    }
+    report();
+}
+
+void PlayTest::levelChanged()
+{
+    if (!running_)
+        return;
+    if (areaShown_)
+        computeArea();
+    form_.Image3->update();
+    report();
+}
+
+// A copy of what the reach needs goes to a pool thread; the newest result comes back.
+void PlayTest::computeArea()
+{
+    if (cancel_)
+        *cancel_ = true;
+    area_.reset();
+    form_.Image3->update();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancel_ = cancel;
+    const uint64_t round = ++round_;
+    const ReachInput input = reachInputOf(form_.model(), step_);
+    QPointer<PlayTest> self(this);
+    QThreadPool::globalInstance()->start([self, input, cancel, round] {
+        auto area = std::make_shared<ReachArea>(computeReach(input, cancel.get()));
+        if (area->status == ReachArea::Status::Cancelled)
+            return;
+        QMetaObject::invokeMethod(
+            qApp, [self, round, area] {
+                if (self)
+                    self->areaReady(round, area);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PlayTest::areaReady(uint64_t round, std::shared_ptr<ReachArea> area)
+{
+    if (round != round_ || !running_ || !areaShown_)
+        return;
+    area_ = std::move(area);
+    form_.Image3->update();
+    report();
+}
+
+void PlayTest::report(const QString& refused)
+{
+    if (!running_)
+        return;
+    const HeroMoves flags = heroMoves(form_.model(), hero_.x(), hero_.y());
+    QString line = QStringLiteral("Проба: %1, %2; шаг %3; влево %4, вправо %5, вверх %6, вниз %7")
+                       .arg(hero_.x())
+                       .arg(hero_.y())
+                       .arg(step_)
+                       .arg(yesNo(flags.allows(Move::Left)), yesNo(flags.allows(Move::Right)),
+                            yesNo(flags.allows(Move::Up)), yesNo(flags.allows(Move::Down)));
+    if (areaShown_) {
+        if (!area_)
+            line += QStringLiteral("; достижимое считается");
+        else if (area_->status == ReachArea::Status::TooLarge)
+            line += QStringLiteral("; при этом шаге точек слишком много, возьмите шаг крупнее");
+        else
+            line += QStringLiteral("; достижимо %1 %").arg(QString::fromStdString(shareText(area_->shareTenths())));
+    }
+    if (!refused.isEmpty())
+        line += QStringLiteral("; ") + refused;
+    form_.say(line);
+}
+
+void PlayTest::repaintHero(QPoint at) { form_.Image3->update(QRect(at, QSize(HeroWidth, HeroHeight))); }
+
+void PlayTest::paint(QPainter& painter) const
+{
+    if (!running_)
+        return;
+    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & form_.Image3->rect();
+    if (areaShown_ && area_ && area_->status == ReachArea::Status::Done && !exposed.isEmpty()) {
+        // Only what is exposed: the whole field may be thousands of pixels a side.
+        QImage shade(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+        shade.fill(Qt::transparent);
+        const HeroLattice& l = area_->lattice;
+        const QColor c = reachShade();
+        const QRgb half = qPremultiply(qRgba(c.red(), c.green(), c.blue(), 128));
+        for (int y = 0; y < exposed.height(); ++y) {
+            const int64_t py = exposed.top() + y - l.originY;
+            if (py < 0 || l.step <= 0)
+                continue;
+            const int64_t row = py / l.step;
+            if (row >= l.rows)
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(shade.scanLine(y));
+            for (int x = 0; x < exposed.width(); ++x) {
+                const int64_t px = exposed.left() + x - l.originX;
+                if (px < 0)
+                    continue;
+                const int64_t column = px / l.step;
+                if (column < l.columns && area_->reached(column, row))
+                    line[x] = half;
+            }
+        }
+        painter.drawImage(exposed.topLeft(), shade);
+    }
+    painter.fillRect(QRect(hero_, QSize(HeroWidth, HeroHeight)), heroColour());
+}
+
+} // namespace kestrom
