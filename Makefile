@@ -65,7 +65,7 @@ build-fuzz: deps
 # Each target for FUZZ_SECONDS from the committed seeds; what it finds new goes to
 # build-fuzz/corpus, a crash to build-fuzz/crash-* with the input that caused it.
 fuzz: build-fuzz
-	@for t in png_bmp:png model_ops:model; do \
+	@for t in png_bmp:png bmp_reader:bmp sources_reader:sources model_ops:model; do \
 	  target=$${t%%:*}; seeds=$${t##*:}; \
 	  mkdir -p build-fuzz/corpus/$$seeds; \
 	  echo "== $${target}_fuzz for $(FUZZ_SECONDS) s"; \
