@@ -4,7 +4,7 @@ CMAKE_EXTRA ?=
 # Seconds each fuzz target runs under make fuzz.
 FUZZ_SECONDS ?= 180
 
-.PHONY: deps deps-run build build-release run test test-asan bench screenshots clean build-fuzz fuzz
+.PHONY: deps deps-run build build-release run test test-asan bench bench-smoke screenshots clean build-fuzz fuzz
 
 deps-run:
 	@bash scripts/install-deps run
@@ -42,13 +42,32 @@ test-asan: deps
 # Each view path on four offscreen screens, then the import, the generation, the reach and the start-up (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
+# Any screen's failure fails the target; views_bench picks its screen itself, so a
+# QT_QPA_PLATFORM of the caller's is left out.
 bench: build
-	@for s in $(BENCH_SCREENS); do build/bench/views_bench --screen=$$s; done
+	@for s in $(BENCH_SCREENS); do env -u QT_QPA_PLATFORM build/bench/views_bench --screen=$$s || exit 1; done
 	@build/bench/import_bench
 	@build/bench/codegen_bench
 	@build/bench/reach_bench
 	@build/bench/startup_bench
 	@build/bench/history_bench
+
+# Every benchmark program in build/bench once, each case for a moment, with no display:
+# a bench that no longer runs or reports an error fails the target. Its times mean nothing.
+BENCH_SMOKE_OUT = build/bench-smoke
+bench-smoke: build
+	@mkdir -p $(BENCH_SMOKE_OUT)
+	@ran=0; for b in build/bench/*_bench; do \
+	  [ -x "$$b" ] || continue; \
+	  name=$$(basename $$b); out=$(BENCH_SMOKE_OUT)/$$name.json; ran=$$((ran + 1)); \
+	  echo "== $$name"; \
+	  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $$b --benchmark_min_time=0.001 \
+	    --benchmark_out=$$out --benchmark_out_format=json || { echo "$$name failed"; exit 1; }; \
+	  if grep -q '"error_occurred": true' $$out; then echo "$$name reported an error"; exit 1; fi; \
+	  grep -q '"run_name"' $$out || { echo "$$name ran no benchmark"; exit 1; }; \
+	done; \
+	[ $$ran -gt 0 ] || { echo "no benchmark programs in build/bench"; exit 1; }; \
+	echo "bench-smoke: $$ran programs ran"
 
 # Pictures of the four pages for the README, taken under a virtual display.
 screenshots: deps
@@ -65,7 +84,7 @@ build-fuzz: deps
 # Each target for FUZZ_SECONDS from the committed seeds; what it finds new goes to
 # build-fuzz/corpus, a crash to build-fuzz/crash-* with the input that caused it.
 fuzz: build-fuzz
-	@for t in png_bmp:png model_ops:model; do \
+	@for t in png_bmp:png bmp_reader:bmp sources_reader:sources model_ops:model; do \
 	  target=$${t%%:*}; seeds=$${t##*:}; \
 	  mkdir -p build-fuzz/corpus/$$seeds; \
 	  echo "== $${target}_fuzz for $(FUZZ_SECONDS) s"; \

@@ -65,8 +65,8 @@ double median(std::vector<double> values)
 }
 
 /// The editor's start-up timed against the minimal window's, both started in each
-/// iteration; the ratios are of the medians, so one slow start on a busy machine
-/// does not decide them.
+/// iteration. Every figure is a median, so one slow start on a busy machine does not
+/// decide it; the library's own time column is the mean of the editor's starts.
 void BM_StartupToFirstWindow(benchmark::State& state)
 {
     // The first start of each warms the file cache and the font cache.
@@ -90,7 +90,8 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         editorPeak.push_back(editor.peakMb);
         minimalPeak.push_back(minimal.peakMb);
     }
-    state.counters["floor_ms"] = median(minimalTime) * 1e3;
+    state.counters["median_ms"] = median(editorTime) * 1e3;
+    state.counters["floor_median_ms"] = median(minimalTime) * 1e3;
     state.counters["x_floor"] = median(editorTime) / median(minimalTime);
     state.counters["rss_mb"] = median(editorPeak);
     state.counters["floor_rss_mb"] = median(minimalPeak);

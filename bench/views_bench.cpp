@@ -2,10 +2,13 @@
 // each from the event to the painted backing store, the redraws beside their copy floor.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,9 +245,11 @@ void registerAll()
 } // namespace
 
 // --screen=WxH picks one of the offscreen screens in bench/screens (1024x768 by default).
+// A platform named in QT_QPA_PLATFORM brings its own screen, so it cannot be combined
+// with --screen=; the run is labelled with the screen it really got.
 int main(int argc, char** argv)
 {
-    std::string screen = "1024x768";
+    std::string screen;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--screen=", 9) == 0)
@@ -252,14 +257,36 @@ int main(int argc, char** argv)
         else
             args.push_back(argv[i]);
     }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !screen.empty()) {
+        std::fprintf(stderr,
+                     "views_bench: --screen=%s cannot be honoured: QT_QPA_PLATFORM=%s picks the screen. "
+                     "Unset QT_QPA_PLATFORM or leave out --screen=.\n",
+                     screen.c_str(), platform.constData());
+        return 2;
+    }
+    if (platform.isEmpty()) {
+        if (screen.empty())
+            screen = "1024x768";
+        const std::string config = KESTROM_BENCH_SCREENS "/screen-" + screen + ".json";
+        if (!std::filesystem::is_regular_file(config)) {
+            std::fprintf(stderr, "views_bench: no screen %s: %s does not exist\n", screen.c_str(), config.c_str());
+            return 2;
+        }
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+    }
     int count = int(args.size());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM",
-                QByteArray("offscreen:configfile=" KESTROM_BENCH_SCREENS "/screen-") + screen.c_str() + ".json");
     QApplication app(count, args.data());
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
+    const QSize got = QGuiApplication::primaryScreen()->size();
+    const std::string gotScreen = std::to_string(got.width()) + "x" + std::to_string(got.height());
+    if (!screen.empty() && gotScreen != screen) {
+        std::fprintf(stderr, "views_bench: asked for screen %s, the platform gave %s\n", screen.c_str(),
+                     gotScreen.c_str());
+        return 2;
+    }
     registerAll();
-    benchmark::AddCustomContext("screen", screen);
+    benchmark::AddCustomContext("screen", gotScreen);
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -75,11 +75,8 @@ void appendLoopLine(SourceText& text, const LevelModel& model)
 
 } // namespace
 
-void writeLevelClass(const LevelModel& model, const std::string& path, const std::string& levelName)
+SourceText levelClassText(const LevelModel& model, const std::string& levelName)
 {
-    TextFile file;
-    file.rewrite(path);
-
     SourceText text(estimatedSize(model, levelName));
     text.append(headerStart);
     text.append(levelName);
@@ -94,7 +91,14 @@ void writeLevelClass(const LevelModel& model, const std::string& path, const std
     text.appendLine(runAndPaint);
     text.appendLine(paintAndKeys);
     text.endLine();
+    return text;
+}
 
+void writeLevelClass(const LevelModel& model, const std::string& path, const std::string& levelName)
+{
+    TextFile file;
+    file.rewrite(path);
+    const SourceText text = levelClassText(model, levelName);
     file.write(text.view());
     file.close();
 }

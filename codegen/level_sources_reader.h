@@ -20,7 +20,7 @@ public:
 struct GeneratedLevel {
     int32_t fieldColumns = 1;
     int32_t fieldRows = 1;
-    std::vector<int32_t> cells;  // row by row, fieldColumns * fieldRows values
+    std::vector<int32_t> cells = std::vector<int32_t>(1, 0);  // row by row, fieldColumns * fieldRows values
     int32_t tileWidth = 0;
     int32_t tileHeight = 0;
     std::vector<TRect> obstacles;  // obstacle k at index k - 1

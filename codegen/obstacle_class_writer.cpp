@@ -77,11 +77,8 @@ int32_t obstacleArrayRows(int32_t obstacleCount)
     return obstacleCount < customaryRows ? customaryRows : obstacleCount + 1;
 }
 
-void writeObstacleClass(const LevelModel& model, const std::string& path)
+SourceText obstacleClassText(const LevelModel& model)
 {
-    TextFile file;
-    file.rewrite(path);
-
     const int32_t count = writtenObstacles(model);
     SourceText text(estimatedSize(count));
     text.appendLine(classHeader);
@@ -91,7 +88,14 @@ void writeObstacleClass(const LevelModel& model, const std::string& path)
     text.appendLine(provLeftRight);
     text.appendLine(provDownUp);
     text.endLine();
+    return text;
+}
 
+void writeObstacleClass(const LevelModel& model, const std::string& path)
+{
+    TextFile file;
+    file.rewrite(path);
+    const SourceText text = obstacleClassText(model);
     file.write(text.view());
     file.close();
 }

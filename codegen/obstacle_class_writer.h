@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "codegen/source_text.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -13,6 +14,9 @@ namespace kestrom {
 /// while they hold every obstacle and gets one row per obstacle beyond that,
 /// so the game never indexes past it.
 void writeObstacleClass(const LevelModel& model, const std::string& path);
+
+/// The whole text writeObstacleClass writes, its seven lines with their CR LF.
+SourceText obstacleClassText(const LevelModel& model);
 
 /// Rows of the obstacle array for obstacleCount obstacles: 20, or one more
 /// than the count once 20 no longer hold rows 1..count (row 0 is never used).

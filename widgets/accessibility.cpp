@@ -259,6 +259,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Set by a test in place of the platform's bridge; see setAccessibilityListener.
+void (*listener)(QAccessibleEvent*) = nullptr;
+
 } // namespace
 
 void installAccessibility()
@@ -272,15 +275,24 @@ void installAccessibility()
 
 void notifyCurrentCellMoved(DrawGrid* grid)
 {
-    if (!QAccessible::isActive() || !grid->hasFocus())
+    // Without a reader no cell interfaces are made: a click on a large field stays cheap.
+    if (!QAccessible::isActive() && !listener)
         return;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
     QAccessibleTableInterface* table = iface ? iface->tableInterface() : nullptr;
     QAccessibleInterface* cell = table ? table->cellAt(grid->Row(), grid->Col()) : nullptr;
     if (!cell)
         return;
-    QAccessibleEvent event(cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    // The sizing moves the field's current cell while its button has the focus: a
+    // focus event then would pull the reader off the button, so only the selected
+    // cell is reported.
+    QAccessibleEvent event(cell, grid->hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+    if (listener)
+        listener(&event);
+    else
+        QAccessible::updateAccessibility(&event);
 }
+
+void setAccessibilityListener(void (*newListener)(QAccessibleEvent*)) { listener = newListener; }
 
 } // namespace kestrom

@@ -62,13 +62,14 @@ protected:
     }
 
     /// Runs the program in a child with an alarm, which exec keeps: a run that
-    /// hangs is killed and gives the exit code -1.
-    ProgramRun run(const std::string& arguments)
+    /// hangs is killed and gives the exit code -1. `environment` is an env(1)
+    /// command line the program runs under.
+    ProgramRun run(const std::string& arguments, const std::string& environment = "env QT_QPA_PLATFORM=offscreen")
     {
         const fs::path out = root / "out.txt";
         const fs::path err = root / "err.txt";
-        const std::string command = "QT_QPA_PLATFORM=offscreen exec " + quoted(KESTROM_PROGRAM) + " " + arguments +
-                                    " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+        const std::string command = "exec " + environment + " " + quoted(KESTROM_PROGRAM) + " " + arguments + " >" +
+                                    quoted(out.string()) + " 2>" + quoted(err.string());
         const pid_t child = ::fork();
         if (child == 0) {
             ::alarm(20);
@@ -204,6 +205,42 @@ TEST_P(CheckSpecialFile, ExitsTwoAtOnceNamingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckSpecialFile, ::testing::ValuesIn(readSideSpecialFiles()),
                          [](const auto& testCase) { return specialCaseName(testCase.param); });
+
+/// What a build script runs, on a machine with no window system at all.
+struct ScriptCase {
+    const char* name;
+    std::string arguments;  // PROJECT stands for the project folder
+    std::string out;
+    bool whole;  // the whole output, or a piece of it
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutWindowSystem : public Program, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(WithoutWindowSystem, RunsAndPrintsWhatItPrintsWithADisplay)
+{
+    const ScriptCase& line = GetParam();
+    writeProject();
+    std::string arguments = line.arguments;
+    if (const size_t at = arguments.find("PROJECT"); at != std::string::npos)
+        arguments.replace(at, 7, quoted(root.string()));
+    const ProgramRun r = run(arguments, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    if (line.whole)
+        EXPECT_EQ(r.out, line.out);
+    else
+        EXPECT_NE(r.out.find(line.out), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, WithoutWindowSystem,
+    ::testing::Values(ScriptCase{"Check", "--check PROJECT", "Уровень готов для игры.\n", true},
+                      ScriptCase{"CheckWithEquals", "--check=PROJECT", "Уровень готов для игры.\n", true},
+                      ScriptCase{"Help", "--help", "--check <PROJECT_DIR>", false},
+                      ScriptCase{"Version", "--version", "Kestrom 1.0\n", true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 /// Command lines that never reach a level, with their exit code and what they print.
 struct LineCase {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpora: small PNGs of every colour type, depth,
-interlacing and transparency kind, and a few runs of model operations."""
+interlacing and transparency kind, BMPs of every depth the reader takes, generated
+level and obstacle class files, and a few runs of model operations."""
 import os
+import re
 import struct
 import sys
 import zlib
@@ -94,11 +96,98 @@ def model_runs():
                         + op(0, 160, 96, 20, 20, 15) + op(16) + op(17) + op(17))
 
 
+def bmp(width, height, bits, pixel, palette=None, top_down=False, header_size=40, palette_entries=0):
+    """An uncompressed BMP; pixel(x, y) gives an index (bits <= 8) or (r, g, b)."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = []
+    for file_row in range(height):
+        y = file_row if top_down else height - 1 - file_row
+        if bits <= 8:
+            line = pack_row([pixel(x, y) for x in range(width)], bits)
+        else:
+            line = b"".join(bytes([b, g, r]) + (b"\0" if bits == 32 else b"") for r, g, b in
+                            (pixel(x, y) for x in range(width)))
+        rows.append(line + b"\0" * (stride - len(line)))
+    table = b"".join(bytes([b, g, r, 0]) for r, g, b in (palette or []))
+    info = struct.pack("<IiiHHIIiiII", header_size, width, -height if top_down else height, 1, bits, 0,
+                       stride * height, 2835, 2835, palette_entries, 0)
+    info += b"\0" * (header_size - len(info))
+    offset = 14 + len(info) + len(table)
+    data = info + table + b"".join(rows)
+    return b"BM" + struct.pack("<IHHI", 14 + len(data), 0, 0, offset) + data
+
+
+def bitmaps():
+    w, h = 13, 5
+    colours = [(i * 50 % 256, 255 - i * 15, i * 7) for i in range(16)]
+    for bits in (1, 4, 8):
+        entries = min(1 << bits, 16)
+        index = lambda x, y, n=entries: (x + 2 * y) % n
+        yield f"palette{bits}", bmp(w, h, bits, index, colours[:entries], palette_entries=entries)
+        yield f"palette{bits}-top-down", bmp(w, h, bits, index, colours[:entries], top_down=True,
+                                             palette_entries=entries)
+    # A count of 0 means the full table of 2^bits entries.
+    yield "palette1-count-zero", bmp(w, h, 1, lambda x, y: (x + y) % 2, colours[:2])
+    rgb = lambda x, y: (x * 19 % 256, y * 51 % 256, (x * y) % 256)
+    for bits in (24, 32):
+        yield f"rgb{bits}", bmp(w, h, bits, rgb)
+        yield f"rgb{bits}-top-down", bmp(w, h, bits, rgb, top_down=True)
+    yield "rgb24-v5-header", bmp(w, h, 24, rgb, header_size=124)
+    yield "one-pixel", bmp(1, 1, 24, lambda x, y: (1, 2, 3))
+
+
+def source_pieces():
+    """The fixed texts of both generated files, as their headers hold them."""
+    codegen = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen")
+    pieces = {}
+    for header in ("level_class_text.h", "obstacle_class_text.h"):
+        with open(os.path.join(codegen, header), encoding="ascii") as f:
+            text = f.read()
+        for name, literals in re.findall(r"std::string_view (\w+) =\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+);", text):
+            pieces[name] = "".join(part.replace('\\"', '"') for part in re.findall(r'"((?:[^"\\]|\\.)*)"', literals))
+    return pieces
+
+
+def level_class(p, columns, rows, tile_width, tile_height, cells, name="Etap0"):
+    lines = [p["headerStart"] + name + p["headerEnd"],
+             p["fieldsStart"] + name + p["fieldsEnd"],
+             f'{p["layerStart"]}{columns},{rows},imet[1],{tile_width},{tile_height});',
+             p["poleStart"] + "".join(f"{cells[r * columns + c]}," for r in range(rows) for c in range(columns))
+             + p["poleEnd"],
+             f'{p["loopStart"]}{rows}{p["loopColumns"]}{columns}{p["loopStride"]}{columns}{p["loopEnd"]}',
+             p["layersAndRun"], p["runAndPaint"], p["paintAndKeys"], ""]
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+def obstacle_class(p, obstacles, entrance):
+    count = len(obstacles)
+    assignments = "".join(f"ogr[{k}][{column}]={value};" for k, rect in enumerate(obstacles, 1)
+                          for column, value in enumerate(rect, 1))
+    lines = [p["classHeader"],
+             f'{p["arrayStart"]}{20 if count < 20 else count + 1}{p["arrayCount"]}{count};',
+             f"{assignments}bx={entrance[0]};by={entrance[1]};",
+             p["provStart"], p["provLeftRight"], p["provDownUp"], ""]
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+def sources():
+    """One selector byte (even: level class file, odd: obstacle class file), then the text."""
+    p = source_pieces()
+    yield "level-one-cell", b"\0" + level_class(p, 1, 1, 0, 0, [0])
+    yield "level-three-by-two", b"\0" + level_class(p, 3, 2, 32, 32, [1, 2, 3, 15, 0, 7])
+    yield "level-odd-values", b"\0" + level_class(p, 2, 2, -5, 2147483647, [-2147483648, 999, 0, 75])
+    yield "obstacles-none", b"\1" + obstacle_class(p, [], (0, 0))
+    yield "obstacles-worked-example", b"\1" + obstacle_class(p, [(10, 20, 50, 60), (100, 0, 130, 40)], (200, 150))
+    yield "obstacles-dragged-back", b"\1" + obstacle_class(p, [(50, 60, 10, -20)], (-3, 4))
+    yield "obstacles-twenty", b"\1" + obstacle_class(p, [(k, k + 1, k + 30, k + 40) for k in range(20)], (1, 2))
+
+
 def main(out):
-    for folder, items in (("png", cases()), ("model", model_runs())):
+    for folder, items, suffix in (("png", cases(), ".png"), ("bmp", bitmaps(), ".bmp"),
+                                  ("sources", sources(), ".txt"), ("model", model_runs(), ".ops")):
         os.makedirs(os.path.join(out, folder), exist_ok=True)
         for name, data in items:
-            with open(os.path.join(out, folder, name + (".png" if folder == "png" else ".ops")), "wb") as f:
+            with open(os.path.join(out, folder, name + suffix), "wb") as f:
                 f.write(data)
 
 

@@ -1,4 +1,4 @@
-// Fuzz target: the input as a run of recorded model operations, undos and redos with arbitrary 32-bit arguments; the bounds checked after each, the history at the end.
+// Fuzz target: the input as a run of recorded model operations, undos and redos with arbitrary 32-bit arguments; the bounds checked after each, the generated files read back, the history at the end.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "codegen/generation_run.h"
+#include "codegen/level_sources_reader.h"
 #include "model/errors.h"
 #include "model/field_composition.h"
 #include "model/level_model.h"
@@ -71,6 +72,36 @@ __attribute__((no_sanitize("coverage"))) void checkMaps(const LevelModel& m)
             if (!inTable(m.fieldMap[c][r]))
                 fail("field slot");
         }
+}
+
+/// The two files just generated, read back: they must hold what the model held.
+__attribute__((no_sanitize("coverage"))) void checkReadBack(const LevelModel& m)
+{
+    GeneratedLevel level;
+    try {
+        level = readLevelSources(m.projectDir, "Etap0");
+    } catch (const ESourceFormatError& refused) {
+        std::fprintf(stderr, "%s\n", refused.what());
+        fail("the generated files read back");
+    }
+    if (level.fieldColumns != m.fieldColumns || level.fieldRows != m.fieldRows)
+        fail("field size read back");
+    for (int32_t r = 0; r < m.fieldRows; ++r)
+        for (int32_t c = 0; c < m.fieldColumns; ++c)
+            if (level.cells[size_t(r) * size_t(m.fieldColumns) + size_t(c)] != m.fieldMap[c][r])
+                fail("field cell read back");
+    if (level.tileWidth != m.tileWidth || level.tileHeight != m.tileHeight)
+        fail("tile size read back");
+    if (level.obstacles.size() != size_t(m.obstacleCount))
+        fail("obstacle count read back");
+    for (int32_t k = 1; k <= m.obstacleCount; ++k) {
+        const TRect& read = level.obstacles[size_t(k - 1)];
+        const TRect& held = m.obstacles[k];
+        if (read.Left != held.Left || read.Top != held.Top || read.Right != held.Right || read.Bottom != held.Bottom)
+            fail("obstacle read back");
+    }
+    if (level.entrance.Left != m.entrance.Left || level.entrance.Top != m.entrance.Top)
+        fail("entrance read back");
 }
 
 MarkupTool toolOf(int32_t value)
@@ -175,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     generated = true;
                     m.projectDir = scratch.folder + "/";
                     generateLevelSources(m, "Etap0");
+                    checkReadBack(m);
                 }
                 break;
             case 16: h.undo(m); break;

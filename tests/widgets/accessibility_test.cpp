@@ -1,8 +1,11 @@
-// What screen readers see of the grid, the picture control, the number box and covered controls.
+// What screen readers see of the grid, the picture control, the number box and covered controls, and what they are told when the current cell moves.
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <limits>
+#include <ostream>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "widgets/accessibility.h"
@@ -92,6 +95,101 @@ TEST_F(AccessibilityTest, CellsBeyondTheVisiblePartAreMarkedInvisibleAndFewerCol
     grid->setColCount(2);
     EXPECT_EQ(table->cellAt(0, 2), nullptr);
     EXPECT_EQ(of(grid)->childCount(), 4);
+}
+
+/// One event a screen reader got: its kind and the grid cell it names.
+struct Heard {
+    QAccessible::Event type;
+    int row, col;
+    bool operator==(const Heard&) const = default;
+};
+
+void PrintTo(const Heard& h, std::ostream* os)
+{
+    *os << (h.type == QAccessible::Focus ? "focus" : h.type == QAccessible::Selection ? "selection" : "other")
+        << " (" << h.row << ", " << h.col << ")";
+}
+
+std::vector<Heard> heard;
+
+void listen(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    QAccessibleTableCellInterface* cell = iface ? iface->tableCellInterface() : nullptr;
+    if (cell)
+        heard.push_back({event->type(), cell->rowIndex(), cell->columnIndex()});
+}
+
+/// The grid of AccessibilityTest with a screen reader listening.
+class CurrentCellEvents : public AccessibilityTest {
+protected:
+    void SetUp() override
+    {
+        AccessibilityTest::SetUp();
+        setAccessibilityListener(listen);
+        heard.clear();
+    }
+    void TearDown() override { setAccessibilityListener(nullptr); }
+    std::vector<Heard> take() { return std::exchange(heard, {}); }
+};
+
+TEST_F(CurrentCellEvents, AClickTellsTheReaderOfTheCellItMadeCurrent)
+{
+    grid->clearFocus();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->clientOrigin() + QPoint(2 * 11 + 3, 1 * 11 + 3));
+    ASSERT_TRUE(grid->hasFocus());
+    const std::vector<Heard> got = take();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), (Heard{QAccessible::Focus, 1, 2}));
+
+    // Clicking the current cell again still tells it, as the cell's handler runs again.
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->clientOrigin() + QPoint(2 * 11 + 3, 1 * 11 + 3));
+    EXPECT_EQ(take(), (std::vector<Heard>{{QAccessible::Focus, 1, 2}}));
+}
+
+TEST_F(CurrentCellEvents, EachKeyThatMovesTheCurrentCellTellsTheReaderOfTheNewCell)
+{
+    grid->setFocus();
+    take();
+    struct Case { Qt::Key key; std::vector<Heard> events; };
+    const Case cases[] = {
+        {Qt::Key_Right, {{QAccessible::Focus, 0, 1}}},
+        {Qt::Key_Down, {{QAccessible::Focus, 1, 1}}},
+        {Qt::Key_End, {{QAccessible::Focus, 1, 2}}},
+        {Qt::Key_Right, {}},  // already in the last column: nothing moved, nothing said
+        {Qt::Key_Home, {{QAccessible::Focus, 1, 0}}},
+        {Qt::Key_PageUp, {{QAccessible::Focus, 0, 0}}},
+        {Qt::Key_Up, {}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(take(), c.events) << "key " << c.key;
+    }
+}
+
+TEST_F(CurrentCellEvents, FewerColumnsOrRowsTellTheReaderWhereTheCurrentCellWent)
+{
+    // With the grid focused the cell gets the focus; without, as after pressing the
+    // sizing button, it is reported as the newly selected cell and the focus stays.
+    for (const bool focused : {true, false}) {
+        grid->setColCount(3);
+        grid->setRowCount(2);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End);
+        QTest::keyClick(grid, Qt::Key_Down);
+        if (!focused)
+            grid->clearFocus();
+        ASSERT_EQ(grid->hasFocus(), focused);
+        take();
+        const QAccessible::Event type = focused ? QAccessible::Focus : QAccessible::Selection;
+
+        grid->setColCount(2);
+        EXPECT_EQ(take(), (std::vector<Heard>{{type, 1, 1}})) << "focused " << focused;
+        grid->setRowCount(1);
+        EXPECT_EQ(take(), (std::vector<Heard>{{type, 0, 1}})) << "focused " << focused;
+        grid->setColCount(4);  // more columns leave the current cell where it is
+        EXPECT_EQ(take(), std::vector<Heard>{}) << "focused " << focused;
+    }
 }
 
 TEST_F(AccessibilityTest, APictureIsANamedImageOfItsPicturesSize)

@@ -171,6 +171,62 @@ TEST(CanvasEquivalence, CellTablesMatchCopyingCellByCell)
     }
 }
 
+// Fields of the tile sizes real tilesets have, laid out as the two views lay them:
+// the field grid (a line after each cell, the first cell past the client edge cut
+// short, those beyond it empty) and the markup picture (cells edge to edge, cut by
+// the picture). Rounds where every cell is a whole tile inside the picture take the
+// fixed-length row copies; the others mix in empty slots, stretched and stray tiles.
+TEST(CanvasEquivalence, FieldsOfRealTileSizesMatchTheSlowReference)
+{
+    std::mt19937 rng(23);
+    for (const int tile : {8, 16, 32}) {
+        for (int round = 0; round < 90; ++round) {
+            const bool gridLines = round % 2 == 0;
+            const bool whole = round % 3 == 0;
+            const int pitch = tile + (gridLines ? 1 : 0);
+            const int columns = 1 + int(rng() % 7), rows = 1 + int(rng() % 5);
+            const int width = whole ? columns * pitch : 1 + int(rng() % unsigned(columns * pitch + tile));
+            const int height = whole ? rows * pitch : 1 + int(rng() % unsigned(rows * pitch + tile));
+            QImage picture = noise(width, height, rng);
+            QImage expected = picture.copy();
+            const QImage tileset = noise(5 * tile, 3 * tile, rng);
+            Canvas canvas(&picture), source(const_cast<QImage*>(&tileset));
+            auto cellOf = [&](int c, int r) -> TRect {
+                const int x = c * pitch, y = r * pitch;
+                if (!gridLines)
+                    return {x, y, x + tile, y + tile};
+                if (x >= width || y >= height)
+                    return {};
+                return {x, y, std::min(x + tile, width), std::min(y + tile, height)};
+            };
+            std::vector<TRect> sources;
+            for (int k = 0; k < columns * rows; ++k) {
+                const int slot = int(rng() % 15);
+                TRect s{slot % 5 * tile, slot / 5 * tile, slot % 5 * tile + tile, slot / 5 * tile + tile};
+                if (!whole) {
+                    switch (rng() % 6) {
+                    case 0: s = {}; break;                    // the empty slot
+                    case 1: s.Right += tile / 2; break;       // a tile of an older split, stretched
+                    case 2:  // partly past the tileset
+                        s.Left += 4 * tile;
+                        s.Right += 4 * tile;
+                        break;
+                    default: break;
+                    }
+                }
+                sources.push_back(s);
+            }
+            auto sourceOf = [&](int c, int r) { return sources[size_t(c * rows + r)]; };
+            canvas.CopyCells(columns, rows, cellOf, source, sourceOf);
+            for (int c = 0; c < columns; ++c)
+                for (int r = 0; r < rows; ++r)
+                    referenceCopy(expected, cellOf(c, r), tileset, sourceOf(c, r));
+            ASSERT_EQ(picture, expected) << "tile " << tile << " round " << round << " field " << columns << "x"
+                                         << rows << " in " << width << "x" << height;
+        }
+    }
+}
+
 // Text straight from a painter, as each label was drawn before labels were stamped.
 void referenceText(QImage& img, const QFont& font, int x, int y, const QString& text, bool solid, QRgb brush)
 {
