@@ -48,6 +48,19 @@ QStringList installedSampleResFolders()
 
 namespace kestrom {
 
+namespace {
+
+// Somewhere a window could be shown: a display, or a platform named by the environment or the command line.
+bool windowSystemNamed(const QStringList& arguments)
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
+}
+
+} // namespace
+
 int runProgram(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Kestrom"));
@@ -79,6 +92,18 @@ int runProgram(int argc, char* argv[])
         default:
             return command.exitCode;
         }
+    }
+
+    // Without any window system Qt would abort creating the window: a command line it
+    // refuses is refused as usual, and the editor says why it cannot open.
+    if (!windowSystemNamed(arguments)) {
+        QCoreApplication core(argc, argv);
+        const CommandLine command = readCommandLine(QCoreApplication::arguments());
+        if (command.mode == CommandLine::Mode::Exit)
+            return command.exitCode;
+        std::cerr << "kestrom: окно не открыть: нет дисплея (DISPLAY, WAYLAND_DISPLAY или -platform); "
+                     "без окна работают --check и --reach\n";
+        return 2;
     }
 
     // The window system takes its own options (-platform, -style) out first.

@@ -321,6 +321,27 @@ TEST_F(Program, TheManualPageListsEveryFormAndOption)
     EXPECT_NE(synopsisText.find(".B kestrom\n.I DIR"), std::string::npos);
 }
 
+// Where no window can be shown the program never aborts: what it refuses it refuses as
+// anywhere, and the editor itself says why it cannot open.
+TEST_F(Program, WithoutAWindowSystemTheEditorExitsTwoSayingWhy)
+{
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+    const struct {
+        std::string arguments, errSays;
+    } cases[] = {
+        {"--chek " + quoted(root.string()), "chek"},
+        {"", "нет дисплея"},
+        {quoted(root.string()), "нет дисплея"},
+        {"--open " + quoted(root.string()), "нет дисплея"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun r = run(c.arguments, noDisplay);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments << ": " << r.err;
+        EXPECT_NE(r.err.find(c.errSays), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 /// A small field for --reach: cells of 10 x 10 pixels, each holding tile 1, the
 /// level's obstacles and entrance, the step asked for and what the run says.
 struct ReachCase {
