@@ -12,7 +12,7 @@
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "tests/codegen/codegen_fixture.h"
-#include "tests/levelfolder/special_files.h"
+#include "tests/fileio/special_files.h"
 
 namespace kestrom::test {
 namespace {

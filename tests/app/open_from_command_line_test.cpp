@@ -11,7 +11,7 @@
 #include "app/program_body.h"
 #include "model/level_model.h"
 #include "tests/levelfolder/level_folder_fixture.h"
-#include "tests/levelfolder/special_files.h"
+#include "tests/fileio/special_files.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "widgets/bit_btn.h"

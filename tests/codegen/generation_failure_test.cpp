@@ -21,6 +21,8 @@
 #include "fileio/file_error.h"
 #include "model/errors.h"
 #include "tests/codegen/codegen_fixture.h"
+#include "tests/fileio/special_files.h"
+#include "tests/fileio/special_files.h"
 
 namespace kestrom::test {
 namespace {
@@ -201,23 +203,10 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 const auto nothing = [](const Paths&, LevelModel&) {};
 
-std::function<void(const Paths&, LevelModel&)> makeFifo(fs::path Paths::*which)
-{
-    return [which](const Paths& p, LevelModel&) {
-        fs::remove(p.*which);
-        ASSERT_EQ(::mkfifo((p.*which).c_str(), 0644), 0);
-    };
-}
-
-std::function<void(const Paths&, LevelModel&)> removeFile(fs::path Paths::*which)
-{
-    return [which](const Paths& p, LevelModel&) { fs::remove(p.*which); };
-}
-
 std::vector<FailureCase> failureCases()
 {
     const std::string tooBig = "I/O error " + std::to_string(EFBIG);
-    return {
+    std::vector<FailureCase> cases = {
         {"MissingSrcFolder", [](const Paths& p, LevelModel&) { fs::remove_all(p.src); },
          [](const Paths& p, LevelModel&) { fs::create_directory(p.src); }, Restriction::None, 0,
          3, "Invalid filename"},
@@ -230,30 +219,24 @@ std::vector<FailureCase> failureCases()
         {"ReadOnlyObstacleClassFile", [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0444); },
          [](const Paths& p, LevelModel&) { ::chmod(p.obstacle.c_str(), 0644); }, Restriction::NoPermissionOverride,
          0, 5, "File access denied"},
-        {"FolderInPlaceOfObstacleClassFile",
-         [](const Paths& p, LevelModel&) {
-             fs::remove(p.obstacle);
-             fs::create_directory(p.obstacle);
-         },
-         [](const Paths& p, LevelModel&) { fs::remove(p.obstacle); }, Restriction::None, 0,
-         5, "File access denied"},
         {"TooManyOpenFiles", nothing, nothing, Restriction::NoFreeDescriptor, 0,
          4, "Too many open files"},
         {"SizeLimitInLevelClassFile", nothing, nothing, Restriction::FileSizeLimit, 500,
          EFBIG, tooBig},
         {"SizeLimitInObstacleClassFile", nothing, nothing, Restriction::FileSizeLimit, 1500,
          EFBIG, tooBig},
-        {"FifoInPlaceOfLevelClassFile", makeFifo(&Paths::level), removeFile(&Paths::level),
-         Restriction::None, 0, 5, "File access denied"},
-        {"FifoInPlaceOfObstacleClassFile", makeFifo(&Paths::obstacle), removeFile(&Paths::obstacle),
-         Restriction::None, 0, 5, "File access denied"},
-        {"DeviceInPlaceOfObstacleClassFile",
-         [](const Paths& p, LevelModel&) {
-             fs::remove(p.obstacle);
-             ASSERT_EQ(::mknod(p.obstacle.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);  // /dev/full
-         },
-         removeFile(&Paths::obstacle), Restriction::None, 0, 5, "File access denied"},
     };
+    // A FIFO, a device or a folder at either source: refused before anything is written.
+    for (const SpecialFileCase& special : specialFiles(FileSide::Written)) {
+        const fs::path file = special.file;
+        cases.push_back({specialCaseName(special) + "InPlaceOfTheSource",
+                         [file, kind = special.kind](const Paths& p, LevelModel&) {
+                             putSpecialFile(p.src.parent_path() / file, kind);
+                         },
+                         [file](const Paths& p, LevelModel&) { fs::remove_all(p.src.parent_path() / file); },
+                         Restriction::None, 0, 5, "File access denied"});
+    }
+    return cases;
 }
 
 class GenerationFailure : public ProjectFolder, public ::testing::WithParamInterface<FailureCase> {

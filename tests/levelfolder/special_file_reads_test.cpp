@@ -10,7 +10,7 @@
 #include "levelfolder/level_opening.h"
 #include "model/errors.h"
 #include "tests/levelfolder/level_folder_fixture.h"
-#include "tests/levelfolder/special_files.h"
+#include "tests/fileio/special_files.h"
 
 namespace kestrom::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
-#include "tests/levelfolder/special_files.h"
+#include "tests/fileio/special_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/error_report.h"
 

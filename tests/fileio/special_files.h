@@ -1,4 +1,4 @@
-// The project files the editor reads, and what can lie at each instead of a regular file: one table for every entry point.
+// The project files the editor reads and writes, and what can lie at each instead of a regular file: one table for every entry point.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,15 +25,35 @@ struct SpecialFileCase {
     SpecialKind kind;
 };
 
-/// Every name the editor reads from a project, with each kind.
-inline std::vector<SpecialFileCase> readSideSpecialFiles()
+/// What the editor does with a project file.
+enum class FileSide { Read, Written };
+
+/// The project's files, each with the sides the editor uses it from: the sources
+/// are read back and written, the bitmap read back (and written by the import,
+/// whose own tests cover it), the game's picture only read.
+struct ProjectFile {
+    const char* file;
+    bool read, written;
+};
+inline constexpr ProjectFile ProjectFiles[] = {
+    {"src/Etap0.java", true, true},
+    {"src/Ogetap0.java", true, true},
+    {"bmp/qwer.bmp", true, false},
+    {"res/Etap0.png", true, false},
+};
+
+/// Every name the editor reads from (or, by the generation, writes to) a
+/// project, with each kind.
+inline std::vector<SpecialFileCase> specialFiles(FileSide side)
 {
     std::vector<SpecialFileCase> cases;
-    for (const char* file : {"src/Etap0.java", "src/Ogetap0.java", "bmp/qwer.bmp", "res/Etap0.png"})
-        for (SpecialKind kind : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Folder})
-            cases.push_back({file, kind});
+    for (const ProjectFile& f : ProjectFiles)
+        if (side == FileSide::Read ? f.read : f.written)
+            for (SpecialKind kind : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Folder})
+                cases.push_back({f.file, kind});
     return cases;
 }
+inline std::vector<SpecialFileCase> readSideSpecialFiles() { return specialFiles(FileSide::Read); }
 
 /// "SrcEtap0JavaFifo": a test name for a case.
 inline std::string specialCaseName(const SpecialFileCase& c)
