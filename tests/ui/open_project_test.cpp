@@ -7,10 +7,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <sstream>
 #include <unistd.h>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
+#include "levelfolder/level_check.h"
 #include "tests/fileio/special_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/error_report.h"
@@ -268,6 +270,50 @@ TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritt
                                                   project.dir() + QStringLiteral("src/."));
     EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Ошибка: Invalid filename."));
 }
+
+/// Where the entrance stands, what the window lists after a generation, and what
+/// --check then prints and exits with: the same sentences, one a line.
+struct EntranceCase {
+    const char* name;
+    TRect entrance;
+    const char* listed;  // a piece of the one line listed
+    int exitCode;
+};
+
+void PrintTo(const EntranceCase& c, std::ostream* os) { *os << c.name; }
+
+class EntranceCheck : public test::EditorTest, public ::testing::WithParamInterface<EntranceCase> {};
+
+TEST_P(EntranceCheck, TheWindowListsWhatCheckPrintsAndCheckExitsByIt)
+{
+    const EntranceCase& c = GetParam();
+    ScratchProject project;
+    importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
+    model->fieldColumns = 10;  // 320 x 320 pixels: the marks lie inside
+    model->fieldRows = 10;
+    model->obstacles[1] = {100, 100, 200, 200};
+    model->obstacleCount = 1;
+    model->entrance = c.entrance;
+    showPage(3);
+    click(form->BitBtn6);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    ASSERT_EQ(form->ListBox1->count(), 1);
+    const QString listed = form->ListBox1->item(0)->text();
+    EXPECT_TRUE(listed.contains(QString::fromUtf8(c.listed))) << listed.toStdString();
+
+    std::ostringstream out, err;
+    EXPECT_EQ(checkLevelFolder(project.dir().toStdString(), out, err), c.exitCode) << err.str();
+    const std::string printed = c.exitCode == 0 ? "Уровень готов для игры.\n" : listed.toStdString() + "\n";
+    EXPECT_EQ(out.str(), printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EntranceCheck,
+    ::testing::Values(EntranceCase{"NeverSet", {0, 0, 0, 0}, "Вход не задан", 1},
+                      // Deep inside the obstacle, where the game's margins refuse every move.
+                      EntranceCase{"InsideAnObstacle", {150, 120, 0, 0}, "преграде 1", 1},
+                      EntranceCase{"BesideAnObstacleButFree", {50, 150, 0, 0}, "Уровень готов для игры", 0}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace kestrom
