@@ -11,7 +11,7 @@
 #include "codegen/game_check.h"
 #include "imageio/png_reader.h"
 #include "levelfolder/level_check.h"
-#include "levelfolder/level_name.h"
+#include "codegen/level_name.h"
 #include "model/hero_moves.h"
 #include "model/level_model.h"
 #include "model/reach_area.h"

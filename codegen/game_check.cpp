@@ -6,6 +6,7 @@
 #include <set>
 
 #include "codegen/init_code_size.h"
+#include "codegen/level_name.h"
 #include "model/hero_moves.h"
 #include "model/number_text.h"
 #include "model/split_advice.h"
@@ -14,6 +15,9 @@
 namespace kestrom {
 
 namespace {
+
+// The picture the generated level loads, as the designer finds it in the project.
+std::string gameImageName() { return std::string("res/") + LevelName + ".png"; }
 
 std::string num(int64_t value) { return std::to_string(value); }
 
@@ -139,7 +143,7 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
 {
     if (!gameImage.exists) {
         findings.push_back({FindingKind::GameImageMissing, -1, -1, 0, 0,
-                            "В проекте нет картинки res/Etap0.png: положите туда набор фрагментов, из которого "
+                            "В проекте нет картинки " + gameImageName() + ": положите туда набор фрагментов, из которого "
                             "составлен уровень (Image.createImage её не найдёт, и TiledLayer бросит "
                             "NullPointerException)"});
         return;
@@ -148,7 +152,7 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
         return;  // nothing imported to compare with
     if (gameImage.width != model.tileset.width || gameImage.height != model.tileset.height) {
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
-                            "Картинка res/Etap0.png размером " + sizeOf(gameImage.width, gameImage.height) +
+                            "Картинка " + gameImageName() + " размером " + sizeOf(gameImage.width, gameImage.height) +
                                 ", а загруженный набор " + sizeOf(model.tileset.width, model.tileset.height) +
                                 ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
                                 "из другой картинки"});

@@ -10,7 +10,7 @@
 #include "imageio/file_errors.h"
 #include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
-#include "levelfolder/level_name.h"
+#include "codegen/level_name.h"
 #include "levelfolder/level_opening.h"
 
 namespace kestrom {

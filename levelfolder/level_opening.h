@@ -5,7 +5,7 @@
 #include <string>
 
 #include "codegen/level_sources_reader.h"
-#include "levelfolder/level_name.h"
+#include "codegen/level_name.h"
 #include "levelfolder/source_pair.h"
 #include "model/level_model.h"
 #include "model/pixel_image.h"

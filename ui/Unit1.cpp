@@ -21,6 +21,7 @@
 
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
+#include "codegen/level_name.h"
 #include "codegen/text_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/png_reader.h"
@@ -320,7 +321,7 @@ void TForm1::buildGenerationPage()
     PageControl1->addSheet(TabSheet4, QStringLiteral("генерация"));
 
     Label12 = label(TabSheet4, "Label12", 128, 16, QStringLiteral("название уровня (латиницей)"));
-    Edit1 = place(new QLineEdit(QStringLiteral("Etap0"), TabSheet4), "Edit1", 128, 40, 121, 21);
+    Edit1 = place(new QLineEdit(QString::fromLatin1(LevelName), TabSheet4), "Edit1", 128, 40, 121, 21);
     Edit1->setReadOnly(true);
     BitBtn6 = button(TabSheet4, "BitBtn6", 128, 104, 121, 49, QStringLiteral("сгенерировать код"));
     ListBox1 = place(new QListWidget(TabSheet4), "ListBox1", 128, 168, 640, 240);
