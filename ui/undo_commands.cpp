@@ -49,32 +49,24 @@ bool UndoCommands::typingTakesTheKeys(bool undo) const
     return false;
 }
 
-void UndoCommands::undo()
-{
-    if (typingTakesTheKeys(true))
-        return;
-    form_.finishOpenSteps();
-    const UndoStep* step = form_.history().undo(form_.model());
-    if (!step) {
-        form_.say(QStringLiteral("Нечего отменять"));
-        return;
-    }
-    show(*step, false);
-    form_.say(QStringLiteral("Отменено: ") + QString::fromStdString(step->name));
-}
+void UndoCommands::undo() { step(false); }
 
-void UndoCommands::redo()
+void UndoCommands::redo() { step(true); }
+
+void UndoCommands::step(bool forward)
 {
-    if (typingTakesTheKeys(false))
+    if (typingTakesTheKeys(!forward))
         return;
     form_.finishOpenSteps();
-    const UndoStep* step = form_.history().redo(form_.model());
-    if (!step) {
-        form_.say(QStringLiteral("Нечего повторять"));
+    UndoHistory& history = form_.history();
+    const UndoStep* moved = forward ? history.redo(form_.model()) : history.undo(form_.model());
+    if (!moved) {
+        form_.say(forward ? QStringLiteral("Нечего повторять") : QStringLiteral("Нечего отменять"));
         return;
     }
-    show(*step, true);
-    form_.say(QStringLiteral("Повторено: ") + QString::fromStdString(step->name));
+    show(*moved, forward);
+    form_.say((forward ? QStringLiteral("Повторено: ") : QStringLiteral("Отменено: ")) +
+              QString::fromStdString(moved->name));
 }
 
 // What the page refresh and the markup redraw paint from the level now, repainting

@@ -21,6 +21,7 @@ public:
     void redo();
 
 private:
+    void step(bool forward);
     bool typingTakesTheKeys(bool undo) const;
     void show(const UndoStep& step, bool forward);
 

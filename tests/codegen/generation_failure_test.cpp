@@ -21,7 +21,7 @@
 #include "fileio/file_error.h"
 #include "model/errors.h"
 #include "tests/codegen/codegen_fixture.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/file_test_support.h"
 #include "tests/fileio/special_files.h"
 
 namespace kestrom::test {
@@ -175,15 +175,6 @@ FileState stateOf(const fs::path& path)
     return state;
 }
 
-std::vector<std::string> entriesOf(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Paths {
     fs::path src, level, obstacle;
@@ -261,7 +252,7 @@ TEST_P(GenerationFailure, ReportsStopsKeepsBothOldFilesAndLetsTheNextRunSucceed)
     failure.prepare(paths, *model);
     const FileState levelBefore = stateOf(levelFile());
     const FileState obstacleBefore = stateOf(obstacleFile());
-    const std::vector<std::string> srcBefore = entriesOf(src());
+    const std::vector<std::string> srcBefore = namesIn(src());
     const bool srcExisted = fs::exists(src());
 
     const ChildReport report = runInChild(*model, failure.restriction, failure.limit);
@@ -270,7 +261,7 @@ TEST_P(GenerationFailure, ReportsStopsKeepsBothOldFilesAndLetsTheNextRunSucceed)
     EXPECT_EQ(std::string(report.message), failure.message);
     EXPECT_EQ(report.descriptorsAfter, report.descriptorsBefore) << "a failed file stayed open";
     EXPECT_EQ(fs::exists(src()), srcExisted) << "the run must not create folders";
-    EXPECT_EQ(entriesOf(src()), srcBefore) << "a temporary file was left behind";
+    EXPECT_EQ(namesIn(src()), srcBefore) << "a temporary file was left behind";
     EXPECT_EQ(stateOf(levelFile()), levelBefore) << "level class file changed";
     EXPECT_EQ(stateOf(obstacleFile()), obstacleBefore) << "obstacle class file changed";
 

@@ -207,7 +207,7 @@ TEST(BmpReader, RefusesWhatIsNoRegularFileAtOnce)
         {bmpFolder, "Cannot open file \"" + bmpFolder + "\". Is a directory"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(inChildWithin(1, [&] { return messageOf([&] { readBmpFile(c.path); }); }), c.message);
+        EXPECT_EQ(inChild(1, [&] { return messageOf([&] { readBmpFile(c.path); }); }), c.message);
 }
 
 struct Damage {
@@ -298,7 +298,7 @@ TEST(PngSize, RefusesWhatIsNoRegularFileAtOnce)
         {pngFolder, "Cannot open file \"" + pngFolder + "\". Is a directory"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(inChildWithin(1, [&] { return messageOf([&] { readPngSize(c.path); }); }), c.message);
+        EXPECT_EQ(inChild(1, [&] { return messageOf([&] { readPngSize(c.path); }); }), c.message);
 }
 
 } // namespace

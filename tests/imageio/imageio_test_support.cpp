@@ -224,30 +224,5 @@ std::string messageOf(const std::function<void()>& action)
     return "(nothing raised)";
 }
 
-std::string inChildWithin(unsigned seconds, const std::function<std::string()>& body)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::alarm(seconds);
-        ::close(pipeFds[0]);
-        const std::string text = body();
-        const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status))
-        return "(child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
-    return text;
-}
 
 } // namespace kestrom::test

@@ -1,6 +1,8 @@
 // Helpers of the picture-file tests: PNGs made with libspng's encoder, chunk surgery, scratch folders.
 #pragma once
 
+#include "tests/fileio/file_test_support.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -50,9 +52,6 @@ std::vector<uint8_t> headerOnlyPng(uint32_t width, uint32_t height, uint8_t bitD
 /// The message of the kestrom::Exception that action raises, or "(nothing raised)".
 std::string messageOf(const std::function<void()>& action);
 
-/// Runs body in a forked child that is killed after seconds; gives body's text,
-/// or a note of how the child ended when it did not finish (a hang included).
-std::string inChildWithin(unsigned seconds, const std::function<std::string()>& body);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const std::string& path);

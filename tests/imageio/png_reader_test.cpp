@@ -581,7 +581,7 @@ TEST_F(PngOpening, RefusesWhatIsNoRegularFileAtOnce)
         {"/dev/zero", "Cannot open file \"/dev/zero\". Permission denied"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(test::inChildWithin(10, [&] { return messageOf([&] { readPngFile(c.path); }); }), c.message);
+        EXPECT_EQ(test::inChild(10, [&] { return messageOf([&] { readPngFile(c.path); }); }), c.message);
 }
 
 TEST_F(PngOpening, ReadsAPngThroughALink)
