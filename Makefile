@@ -39,7 +39,7 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Each view path on four offscreen screens, then the import, the generation, the reach and the start-up (bench/README.md).
+# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history and the crash snapshots (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
 bench: build
@@ -49,6 +49,7 @@ bench: build
 	@build/bench/reach_bench
 	@build/bench/startup_bench
 	@build/bench/history_bench
+	@build/bench/recovery_bench
 
 # Pictures of the four pages for the README, taken under a virtual display.
 screenshots: deps

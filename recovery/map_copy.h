@@ -12,7 +12,8 @@ namespace kestrom {
 
 /// Every cell of a TableSize x TableSize map, [column][row] as in the model.
 /// A default one is all zeros. Copies are deep; a moved-from one holds nothing
-/// (valid() is false) until assigned again.
+/// (valid() is false) until assigned again. Blocks freed are kept for the next
+/// copies, up to the count keepBlocks() asked for.
 class MapCopy {
 public:
     static constexpr size_t CellCount = size_t(TableSize) * size_t(TableSize);
@@ -32,11 +33,16 @@ public:
 
     void copyTo(LevelMap& map) const;
 
+    /// Keeps up to count blocks for copies to come, the missing ones made and
+    /// faulted in now: a fresh megabyte costs the system several milliseconds
+    /// of page faults, a kept one nothing. Safe from any thread.
+    static void keepBlocks(size_t count);
+
     friend bool operator==(const MapCopy& a, const MapCopy& b);
 
 private:
     struct Free {
-        void operator()(int32_t* cells) const { std::free(cells); }
+        void operator()(int32_t* cells) const;
     };
     std::unique_ptr<int32_t[], Free> cells_;
 };

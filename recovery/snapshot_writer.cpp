@@ -2,12 +2,22 @@
 #include "recovery/snapshot_writer.h"
 
 #include <exception>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "recovery/recovery_texts.h"
 #include "recovery/snapshot_format.h"
 
 namespace kestrom {
+
+namespace {
+
+constexpr size_t KeptMapBlocks = 4;
+
+} // namespace
 
 SnapshotWriter::SnapshotWriter(const SnapshotStore& store, FailureReport onFailure)
     : store_(store), onFailure_(std::move(onFailure)), worker_([this] { work(); })
@@ -80,6 +90,13 @@ void SnapshotWriter::flush()
 
 void SnapshotWriter::work()
 {
+    // A batch thread never preempts the one that woke it, so submit() returns
+    // before serialising starts; niced, it yields to the window under load.
+    const sched_param none{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none);
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    // Room for a snapshot being captured while another one is written.
+    MapCopy::keepBlocks(KeptMapBlocks);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
