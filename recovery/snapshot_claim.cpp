@@ -16,7 +16,7 @@ namespace kestrom {
 
 namespace {
 
-constexpr int attempts = 5;
+constexpr int attempts = 10;
 constexpr auto pause = std::chrono::milliseconds(2);
 
 int openLockFile(const std::string& path)

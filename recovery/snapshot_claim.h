@@ -15,9 +15,9 @@ namespace kestrom {
 /// editor in before a pending write or removal is over.
 class SnapshotClaim {
 public:
-    /// Takes the lock of key in folder (both must exist), trying for a few
-    /// milliseconds so that another editor's brief look at the lock is no
-    /// reason to give up. Null while a live editor holds it. Raises FileError
+    /// Takes the lock of key in folder (both must exist), trying for about
+    /// 20 ms so that another editor's brief look at the lock (while it lists
+    /// or reads a snapshot) is no reason to give up. Null while a live editor holds it. Raises FileError
     /// when the lock file cannot be opened or is no regular file.
     static std::shared_ptr<const SnapshotClaim> take(const std::string& folder, const std::string& key,
                                                      const std::string& projectDir);

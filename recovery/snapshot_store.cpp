@@ -91,15 +91,13 @@ std::string timeStamp()
     return text;
 }
 
-LevelSnapshot readFile(const std::string& path)
+std::string snapshotText(const std::string& path)
 {
-    std::string text;
     try {
-        text = readWholeFile(path, largestSnapshot);
+        return readWholeFile(path, largestSnapshot);
     } catch (const FileError& error) {
         throw SnapshotError(error.what());
     }
-    return readSnapshotJson(text);
 }
 
 } // namespace
@@ -163,9 +161,12 @@ std::optional<LeftSnapshot> SnapshotStore::inspect(const std::string& key) const
         return std::nullopt;
     LeftSnapshot left;
     left.key = key;
+    left.writtenAt = status.st_mtim.tv_sec;
     try {
-        left.writtenAt = status.st_mtim.tv_sec;
-        const LevelSnapshot snapshot = readFile(path);
+        std::string text = snapshotText(path);
+        // Parsed without the lock: an editor starting now need not wait for it.
+        lock.reset();
+        const LevelSnapshot snapshot = readSnapshotJson(text);
         left.projectDir = snapshot.projectDir;
         left.newerThanSources = newerThanSources(status.st_mtim, snapshot.projectDir);
     } catch (const SnapshotError& error) {
@@ -213,7 +214,9 @@ std::optional<LevelSnapshot> SnapshotStore::read(const std::string& key) const
     }
     if (!lock || ::lstat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return readFile(path);
+    const std::string text = snapshotText(path);
+    lock.reset();
+    return readSnapshotJson(text);
 }
 
 bool SnapshotStore::remove(const std::string& key) const

@@ -30,7 +30,8 @@ struct LeftSnapshot {
     std::string projectDir;  // as the snapshot holds it; empty when damaged or for no project
     std::time_t writtenAt = 0;  // the file's modification time
     /// Written after src/Etap0.java and src/Ogetap0.java of its project, each
-    /// that exists: the level in it was never generated.
+    /// that exists: the level in it was never generated. When false the
+    /// sources are newer, and the snapshot has nothing to offer.
     bool newerThanSources = false;
     /// Why it cannot be read (SnapshotError's or FileError's text); empty when it can.
     std::string damage;
@@ -79,8 +80,9 @@ public:
     /// The one of projectDir's, if it is such.
     std::optional<LeftSnapshot> leftSnapshotOf(const std::string& projectDir) const;
 
-    /// The snapshot of key. None when there is none, or another live editor
-    /// holds it. Raises SnapshotError when it is damaged or cannot be read.
+    /// The snapshot of key, its bytes read under the lock and parsed after.
+    /// None when there is none, or another live editor holds it. Raises
+    /// SnapshotError when it is damaged or cannot be read.
     std::optional<LevelSnapshot> read(const std::string& key) const;
     /// Removes a left snapshot; false when another live editor holds it. For
     /// the claimed project use SnapshotWriter::discard, which comes after the
