@@ -57,22 +57,25 @@ protected:
     std::vector<SnapshotFailure> failures;
 };
 
-/// Counts the snapshots renamed into place in a folder.
-class RenameCounter {
+/// Counts the snapshot files begun in a folder: each write creates a
+/// temporary of its own name (".<key>.json.XXXXXX"), which inotify never
+/// merges as it merges repeated events of one name.
+class WriteCounter {
 public:
-    explicit RenameCounter(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit WriteCounter(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO);
+        ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
     }
-    ~RenameCounter() { ::close(fd_); }
+    ~WriteCounter() { ::close(fd_); }
 
-    int count(const std::string& name)
+    int count(const std::string& snapshotName)
     {
+        const std::string temporary = "." + snapshotName + ".";
         alignas(inotify_event) char buffer[65536];
         for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
             for (char* at = buffer; at < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0 && name == event->name)
+                if (event->len > 0 && std::string(event->name).rfind(temporary, 0) == 0)
                     ++count_;
                 at += sizeof(inotify_event) + event->len;
             }
@@ -88,7 +91,7 @@ TEST_F(SnapshotWriterTest, OfManySubmitsOnlyTheNewestIsWrittenNext)
 {
     SnapshotStore store;
     ASSERT_TRUE(store.claim(dir()));
-    RenameCounter renames(snapshots());
+    WriteCounter writes(snapshots());
     // Captured first, so that all ten come while the largest level is being written.
     std::vector<LevelSnapshot> later;
     for (int32_t picked = 1; picked <= 10; ++picked)
@@ -101,7 +104,7 @@ TEST_F(SnapshotWriterTest, OfManySubmitsOnlyTheNewestIsWrittenNext)
             ASSERT_TRUE(writer.submit(std::move(snapshot)));
         writer.flush();
     }
-    const int written = renames.count(key + ".json");
+    const int written = writes.count(key + ".json");
     EXPECT_GE(written, 1);
     EXPECT_LE(written, 2) << "the largest level, then the newest of the ten";
     EXPECT_TRUE(onDisk() == sample(10));
