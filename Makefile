@@ -39,7 +39,7 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Each view path on four offscreen screens, then the import, the generation, the reach and the start-up (bench/README.md).
+# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history and the crash snapshots (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
 # Any screen's failure fails the target; views_bench picks its screen itself, so a
@@ -51,6 +51,7 @@ bench: build
 	@build/bench/reach_bench
 	@build/bench/startup_bench
 	@build/bench/history_bench
+	@build/bench/recovery_bench
 
 # Every benchmark program in build/bench once, each case for a moment, with no display:
 # a bench that no longer runs or reports an error fails the target. Its times mean nothing.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a library includes a folder above it, or a library without Qt includes a Qt header.
+# Fails when a library includes a folder above it, a library without Qt includes a Qt header, or recovery/ more of Qt than Core.
 set -uo pipefail
 cd "$1"
 
@@ -9,8 +9,9 @@ declare -A allowed=(
   [codegen]="codegen fileio model"
   [imageio]="imageio fileio model"
   [levelfolder]="levelfolder codegen imageio fileio model"
+  [recovery]="recovery levelfolder codegen imageio fileio model"
   [widgets]="widgets model"
-  [ui]="ui widgets levelfolder imageio codegen fileio model"
+  [ui]="ui widgets recovery levelfolder imageio codegen fileio model"
 )
 status=0
 for lib in "${!allowed[@]}"; do
@@ -29,4 +30,9 @@ for lib in model fileio codegen imageio levelfolder; do
     status=1
   fi
 done
+# Qt Core for JSON only, named by its module so that nothing of Gui or Widgets slips in.
+if grep -rnE '#include <[Qq]' recovery --include='*.h' --include='*.cpp' | grep -vE '#include <QtCore/'; then
+  echo "recovery/ may include Qt Core headers only, as <QtCore/...>"
+  status=1
+fi
 exit $status

@@ -1,0 +1,35 @@
+// The snapshot file: small, versioned JSON, with maps and tables written sparsely.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recovery/level_snapshot.h"
+
+namespace kestrom {
+
+/// The format snapshotJson writes. Version 1 lacked the "window" object; it
+/// reads as the window's values at start.
+constexpr int32_t SnapshotVersion = 2;
+
+/// The snapshot as UTF-8 JSON text, one field a line:
+///   "format": "kestrom level snapshot", "version": 2, "projectDir": "...",
+///   "level": the model's scalars under their names in the model, "entrance"
+///     and "exitZone" as [Left, Top, Right, Bottom], "dragStart" as [X, Y],
+///     the tables "tileRects", "obstacles", "guardPosts" as [slot, Left, Top,
+///     Right, Bottom] for each slot that is not all zeros, and the maps
+///     "fieldMap", "paletteMap" as runs [column, firstRow, [slot, ...]] of the
+///     non-zero cells down a column;
+///   "window": the four number boxes and the undo history's ControlValues.
+/// A level of a few hundred cells takes a few kilobytes. Raises SnapshotError
+/// for a value JSON cannot hold (a sizing value that is not finite).
+std::string snapshotJson(const LevelSnapshot& snapshot);
+
+/// The snapshot that text holds, checked whole before it is given: every
+/// field present with its type, counts and slots within the model's limits,
+/// no cell or slot given twice. Raises SnapshotError saying what is wrong, and
+/// with newerFormat() set for a version above SnapshotVersion.
+LevelSnapshot readSnapshotJson(std::string_view text);
+
+} // namespace kestrom
