@@ -12,7 +12,7 @@
 #include "fileio/file_error.h"
 #include "fileio/readable_file.h"
 #include "levelfolder/folder_session.h"
-#include "levelfolder/level_name.h"
+#include "codegen/level_name.h"
 #include "levelfolder/source_backups.h"
 #include "recovery/snapshot_error.h"
 #include "recovery/snapshot_format.h"
