@@ -16,6 +16,7 @@
 #include "levelfolder/level_check.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
+#include "ui/crash_recovery.h"
 #include "ui/Unit2.h"
 #include "widgets/error_report.h"
 #include "widgets/open_dialog.h"
@@ -135,6 +136,8 @@ EditorWindows startEditor(QApplication& app, const CommandLine& command)
     // Reading the icon loads the SVG icon plugin; the window need not wait for that
     // to appear, the icon follows as soon as the event loop runs.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
+    // What a crash left is offered first; an opened project then offers its own.
+    runHandler([&] { editor.form1->crashRecovery().offerAtStart(); });
     if (command.mode == CommandLine::Mode::Open)
         runHandler([&] { editor.form1->openProject(command.projectDir); });
     return editor;

@@ -32,6 +32,7 @@
 #include "model/split_advice.h"
 #include "model/tile_slicing.h"
 #include "model/undoable_edits.h"
+#include "ui/crash_recovery.h"
 #include "ui/field_strokes.h"
 #include "ui/keyboard_markup.h"
 #include "ui/level_file_commands.h"
@@ -176,6 +177,7 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     keyboardMarkup_ = std::make_unique<KeyboardMarkup>(*this);
     fileCommands_ = std::make_unique<LevelFileCommands>(*this);
     playTest_ = std::make_unique<PlayTest>(*this);
+    crashRecovery_ = std::make_unique<CrashRecovery>(*this);
     // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
     Image3->OnPaintOver = [this](QPainter& p) {
         keyboardMarkup_->paint(p);
@@ -184,6 +186,7 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     history_.onChange = [this] {
         setWindowModified(!history_.isClean());
         playTest_->levelChanged();
+        crashRecovery_->levelChanged();
     };
     nameForReaders();
     ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
@@ -485,10 +488,12 @@ void TForm1::FormCreate()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (fileCommands_->mayClose())
-        event->accept();
-    else
+    if (!fileCommands_->mayClose()) {
         event->ignore();
+        return;
+    }
+    crashRecovery_->closing();
+    event->accept();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -559,6 +564,7 @@ void TForm1::BitBtn4Click()
     model_.projectDir = std::move(imported.projectDir);
     // Steps made with the old tileset would put back tiles of a picture that is gone.
     history_.reset(false);
+    crashRecovery_->projectChanged();
     say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3. История правок начата заново.")
             .arg(QFileInfo(OpenDialog1.FileName).fileName(), dimensions(model_.tileset.width, model_.tileset.height),
                  fullFolder(model_.projectDir)));
@@ -894,6 +900,8 @@ void TForm1::openProject(const QString& dir)
                   .arg(from)
                   .arg(opened.level.tileWidth)
                   .arg(opened.level.tileHeight));
+    // A level a dead editor left of this project is offered over the one on disk.
+    crashRecovery_->projectOpened();
 }
 
 } // namespace kestrom

@@ -27,6 +27,7 @@ class PageControl;
 class SpeedButton;
 class StatusBar;
 class TabSheet;
+class CrashRecovery;
 class FieldStrokes;
 class LevelFileCommands;
 class PlayTest;
@@ -150,6 +151,7 @@ public:
 
     LevelFileCommands& fileCommands() { return *fileCommands_; }
     PlayTest& playTest() { return *playTest_; }
+    CrashRecovery& crashRecovery() { return *crashRecovery_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -189,6 +191,7 @@ private:
     std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
     std::unique_ptr<LevelFileCommands> fileCommands_;
     std::unique_ptr<PlayTest> playTest_;
+    std::unique_ptr<CrashRecovery> crashRecovery_;
 };
 
 } // namespace kestrom
