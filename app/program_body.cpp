@@ -136,10 +136,11 @@ EditorWindows startEditor(QApplication& app, const CommandLine& command)
     // Reading the icon loads the SVG icon plugin; the window need not wait for that
     // to appear, the icon follows as soon as the event loop runs.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
-    // What a crash left is offered first; an opened project then offers its own.
-    runHandler([&] { editor.form1->crashRecovery().offerAtStart(); });
+    // What a crash left is offered: of the project opened, over its level on disk, or else any.
     if (command.mode == CommandLine::Mode::Open)
         runHandler([&] { editor.form1->openProject(command.projectDir); });
+    else
+        runHandler([&] { editor.form1->crashRecovery().offerAtStart(); });
     return editor;
 }
 
