@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <memory>
@@ -65,6 +66,9 @@ bool save(TForm1& form, const QString& dir, const QString& name)
 
 int main(int argc, char* argv[])
 {
+    // The tour's backups and snapshots go to a folder of its own, not the user's.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrom"));
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 8));
