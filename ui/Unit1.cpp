@@ -471,6 +471,12 @@ QString TForm1::adviceFor(const std::exception& error) const
     if (dynamic_cast<const EFOpenError*>(&error) || dynamic_cast<const EFReadError*>(&error) ||
         dynamic_cast<const EPngError*>(&error))
         return QStringLiteral("Файл %1.\nВыберите картинку PNG в папке res проекта.").arg(chosen);
+    // Opening reads back only what the generation wrote.
+    if (dynamic_cast<const ESourceFormatError*>(&error))
+        return QStringLiteral("Открывается уровень, который «сгенерировать код» записал в src/%1.java и "
+                              "src/Og%2.java папки проекта.\nВыберите папку проекта с этими файлами, как их "
+                              "записал редактор, или сгенерируйте уровень заново.")
+            .arg(QString::fromLatin1(LevelName), QString::fromLatin1(LevelName).toLower());
     if (dynamic_cast<const EZeroDivide*>(&error) || dynamic_cast<const EInvalidOp*>(&error))
         return QStringLiteral("Размер фрагмента равен нулю.\nЗагрузите фрагменты и нажмите «разбить».");
     return {};

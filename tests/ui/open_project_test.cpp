@@ -161,6 +161,10 @@ TEST_F(OpenProject, UnreadableSourcesAreReportedAndNothingIsLoaded)
     runHandler([&] { form->openProject(project.dir()); });
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains(QStringLiteral("Etap0.java, строка 1: ожидалось"))) << reported[0].toStdString();
+    // What to do comes with it.
+    EXPECT_TRUE(informed[0].startsWith(QStringLiteral("Открывается уровень, который «сгенерировать код» записал в "
+                                                      "src/Etap0.java и src/Ogetap0.java")))
+        << informed[0].toStdString();
     EXPECT_EQ(model->projectDir, "");
     EXPECT_EQ(form->SpinEdit1->Value(), 5);
 }
