@@ -34,8 +34,6 @@ struct KilledLevel {
     std::function<void(TForm1&)> change;
 };
 
-void PrintTo(const KilledLevel& k, std::ostream* os) { *os << k.name; }
-
 const std::vector<KilledLevel>& killedLevels()
 {
     static const std::vector<KilledLevel> levels = {
@@ -167,7 +165,7 @@ TEST_P(KilledAndStartedAgain, YesRestoresTheLevelAndGeneratingWritesWhatItWouldH
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, KilledAndStartedAgain, ::testing::Range(size_t{0}, killedLevels().size()),
-                         [](const auto& info) { return std::string(killedLevels()[info.param].name); });
+                         [](const auto& testCase) { return std::string(killedLevels()[testCase.param].name); });
 
 } // namespace
 } // namespace kestrom::test
