@@ -15,6 +15,7 @@
 
 #include "codegen/generation_run.h"
 #include "fileio/file_error.h"
+#include "fileio/private_folders.h"
 #include "fileio/readable_file.h"
 #include "fileio/replacing_file.h"
 #include "imageio/tileset_import.h"
@@ -37,21 +38,6 @@ std::string homeFolder()
         found->pw_dir[0] == '/')
         return found->pw_dir;
     throw FileError(FileStep::Create, "~/.local/state", ENOENT);
-}
-
-// Creates what is missing of path, private to the user: backups hold the user's levels.
-void makeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw FileError(FileStep::Create, part, errno);
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        throw FileError(FileStep::Create, path, ENOTDIR);
 }
 
 uint64_t fnv1a(const std::string& text)
@@ -190,7 +176,7 @@ std::string backUpSources(const std::string& projectDir, const std::string& proj
                           const std::string& levelName, const SourcePair& pair)
 {
     const std::string projectBackups = backupsFolder() + "/" + projectBackupsName(projectPath);
-    makeFolders(projectBackups);
+    makePrivateFolders(projectBackups);
     std::string partial = projectBackups + "/.partial-XXXXXX";
     if (!::mkdtemp(partial.data()))
         throw FileError(FileStep::Create, projectBackups, errno);

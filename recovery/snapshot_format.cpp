@@ -81,9 +81,10 @@ constexpr const char* in1 = "  ";
 constexpr const char* in2 = "    ";
 constexpr const char* in3 = "      ";
 
-void writeInt(JsonText& out, const char* name, int64_t value)
+// Each writes one member and the comma after it; the last member of an object is written by hand.
+void writeInt(JsonText& out, const char* name, int64_t value, const char* indent = in2)
 {
-    out.key(in2, name);
+    out.key(indent, name);
     out.integer(value);
     out.text += ",\n";
 }
@@ -92,6 +93,26 @@ void writeReal(JsonText& out, const char* name, double value)
 {
     out.key(in2, name);
     out.real(value, name);
+    out.text += ",\n";
+}
+
+void writeBool(JsonText& out, const char* name, bool value, const char* indent)
+{
+    out.key(indent, name);
+    out.text += value ? "true,\n" : "false,\n";
+}
+
+void writeString(JsonText& out, const char* name, const std::string& value, const char* indent)
+{
+    out.key(indent, name);
+    out.string(value);
+    out.text += ",\n";
+}
+
+void writeRect(JsonText& out, const char* name, const TRect& value)
+{
+    out.key(in2, name);
+    out.rect(value);
     out.text += ",\n";
 }
 
@@ -370,15 +391,9 @@ std::string snapshotJson(const LevelSnapshot& s)
     JsonText out;
     out.text.reserve(4096);
     out.text += "{\n";
-    out.key(in1, "format");
-    out.string(formatName);
-    out.text += ",\n";
-    out.key(in1, "version");
-    out.integer(SnapshotVersion);
-    out.text += ",\n";
-    out.key(in1, "projectDir");
-    out.string(s.projectDir);
-    out.text += ",\n";
+    writeString(out, "format", formatName, in1);
+    writeInt(out, "version", SnapshotVersion, in1);
+    writeString(out, "projectDir", s.projectDir, in1);
 
     out.key(in1, "level");
     out.text += "{\n";
@@ -396,12 +411,8 @@ std::string snapshotJson(const LevelSnapshot& s)
     writeReal(out, "fieldHeight", l.fieldHeight);
     writeInt(out, "obstacleCount", l.obstacleCount);
     writeInt(out, "guardCount", l.guardCount);
-    out.key(in2, "entrance");
-    out.rect(l.entrance);
-    out.text += ",\n";
-    out.key(in2, "exitZone");
-    out.rect(l.exitZone);
-    out.text += ",\n";
+    writeRect(out, "entrance", l.entrance);
+    writeRect(out, "exitZone", l.exitZone);
     out.key(in2, "dragStart");
     out.text += '[';
     out.integer(l.dragStart.X);
@@ -431,25 +442,13 @@ std::string snapshotJson(const LevelSnapshot& s)
     writeInt(out, "fieldHeight", w.fieldHeight);
     out.key(in2, "controls");
     out.text += "{\n";
-    out.key(in3, "hasSplitCounts");
-    out.text += c.hasSplitCounts ? "true,\n" : "false,\n";
-    out.key(in3, "tileColumns");
-    out.integer(c.tileColumns);
-    out.text += ",\n";
-    out.key(in3, "tileRows");
-    out.integer(c.tileRows);
-    out.text += ",\n";
-    out.key(in3, "hasSizing");
-    out.text += c.hasSizing ? "true,\n" : "false,\n";
-    out.key(in3, "maximumText");
-    out.string(c.maximumText);
-    out.text += ",\n";
-    out.key(in3, "fieldText");
-    out.string(c.fieldText);
-    out.text += ",\n";
-    out.key(in3, "markupWidth");
-    out.integer(c.markupWidth);
-    out.text += ",\n";
+    writeBool(out, "hasSplitCounts", c.hasSplitCounts, in3);
+    writeInt(out, "tileColumns", c.tileColumns, in3);
+    writeInt(out, "tileRows", c.tileRows, in3);
+    writeBool(out, "hasSizing", c.hasSizing, in3);
+    writeString(out, "maximumText", c.maximumText, in3);
+    writeString(out, "fieldText", c.fieldText, in3);
+    writeInt(out, "markupWidth", c.markupWidth, in3);
     out.key(in3, "markupHeight");
     out.integer(c.markupHeight);
     out.text += "\n    }\n  }\n}\n";

@@ -10,6 +10,7 @@
 
 #include "codegen/generation_run.h"
 #include "fileio/file_error.h"
+#include "fileio/private_folders.h"
 #include "fileio/readable_file.h"
 #include "levelfolder/folder_session.h"
 #include "codegen/level_name.h"
@@ -25,21 +26,6 @@ namespace {
 constexpr uint64_t largestSnapshot = uint64_t(64) << 20;
 constexpr const char* snapshotEnd = ".json";
 constexpr int mostAsidePerSecond = 99;
-
-// Creates what is missing of path, private to the user: snapshots hold the user's levels.
-void makeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw FileError(FileStep::Create, part, errno);
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        throw FileError(FileStep::Create, path, ENOTDIR);
-}
 
 // NoProjectKey, or a project's name and its eight hex digits: never a set-aside name or a temporary.
 bool isKey(const std::string& name)
@@ -124,7 +110,7 @@ bool SnapshotStore::claim(const std::string& projectDir)
     if (claimed_ && claimed_->key() == key)
         return true;
     claimed_.reset();
-    makeFolders(folder_);
+    makePrivateFolders(folder_);
     claimed_ = SnapshotClaim::take(folder_, key, absolute);
     if (claimed_)
         removeTemporaries(folder_, key);

@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "codegen/generation_run.h"
+#include "imageio/bmp_file.h"
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
 #include "widgets/folder_dialog.h"
@@ -58,6 +60,31 @@ QImage solidTileset(int columns, int rows, int size)
                 for (int x = 0; x < size; ++x)
                     img.setPixel(c * size + x, r * size + y, tileColour(1 + r * columns + c));
     return img;
+}
+
+PixelImage pixelsOf(const QImage& picture)
+{
+    PixelImage image;
+    image.width = picture.width();
+    image.height = picture.height();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.pixels.push_back(picture.pixel(x, y) | 0xFF000000u);
+    return image;
+}
+
+void generateElsewhere(const ScratchProject& project, const std::function<void(LevelModel&)>& compose)
+{
+    auto other = std::make_unique<LevelModel>();
+    other->projectDir = project.dir().toStdString();
+    other->tileWidth = 32;
+    other->tileHeight = 32;
+    other->fieldColumns = 6;
+    other->fieldRows = 4;
+    other->entrance = {100, 80, 0, 0};
+    compose(*other);
+    generateLevelSources(*other, "Etap0");
+    writeBmpFile(project.bmp().toStdString(), pixelsOf(solidTileset(5, 3, 32)));
 }
 
 void EditorTest::SetUp()

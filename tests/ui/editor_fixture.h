@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "model/pixel_image.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "widgets/bit_btn.h"
@@ -41,6 +43,14 @@ private:
 /// A tileset of columns x rows solid tiles of size x size pixels, tile k in tileColour(k).
 QImage solidTileset(int columns, int rows, int size);
 QRgb tileColour(int k);
+
+/// The picture as the opaque pixels the bitmap writer takes.
+PixelImage pixelsOf(const QImage& picture);
+
+/// Writes into project what another session's generation leaves: the sources of a 6 x 4 field
+/// of 32-pixel tiles with the entrance at 100, 80, after compose has added its cells and
+/// obstacles, and a bitmap of a 5 x 3 split of solidTileset's tiles.
+void generateElsewhere(const ScratchProject& project, const std::function<void(LevelModel&)>& compose);
 
 /// The whole file, failing the test when it cannot be read.
 QByteArray readAll(const QString& path);

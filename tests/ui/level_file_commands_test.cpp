@@ -31,25 +31,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     // A project whose level another session generated: a 5 x 3 split of 32-pixel tiles, a few cells, an obstacle.
-    void generateElsewhere(const ScratchProject& project)
+    static void generateElsewhere(const ScratchProject& project)
     {
-        auto other = std::make_unique<LevelModel>();
-        other->projectDir = project.dir().toStdString();
-        other->tileWidth = 32;
-        other->tileHeight = 32;
-        other->fieldColumns = 6;
-        other->fieldRows = 4;
-        other->fieldMap[1][2] = 7;
-        other->fieldMap[5][3] = 15;
-        other->obstacles[1] = {10, 20, 50, 60};
-        other->obstacleCount = 1;
-        other->entrance = {100, 80, 0, 0};
-        generateLevelSources(*other, "Etap0");
-        PixelImage tiles;
-        tiles.width = 160;
-        tiles.height = 96;
-        tiles.pixels.assign(160 * 96, 0xFF208040u);
-        writeBmpFile(project.bmp().toStdString(), tiles);
+        test::generateElsewhere(project, [](LevelModel& other) {
+            other.fieldMap[1][2] = 7;
+            other.fieldMap[5][3] = 15;
+            other.obstacles[1] = {10, 20, 50, 60};
+            other.obstacleCount = 1;
+        });
     }
     QString shownTitle() const { return form->windowHandle()->title(); }
     void answer(QuestionBox::Answer a)

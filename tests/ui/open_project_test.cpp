@@ -21,19 +21,9 @@ namespace kestrom {
 namespace {
 
 using test::ScratchProject;
+using test::pixelsOf;
 using test::readAll;
 using OpenProject = test::EditorTest;
-
-PixelImage pixelsOf(const QImage& picture)
-{
-    PixelImage image;
-    image.width = picture.width();
-    image.height = picture.height();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            image.pixels.push_back(picture.pixel(x, y) | 0xFF000000u);
-    return image;
-}
 
 /// A level generated into a project whose last import wrote a tileset of
 /// tilesetWidth x tilesetHeight, and the split the window must find for it.
