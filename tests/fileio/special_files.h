@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -70,6 +71,9 @@ inline std::string specialCaseName(const SpecialFileCase& c)
     }
     return name + (c.kind == SpecialKind::Fifo ? "Fifo" : c.kind == SpecialKind::Device ? "Device" : "Folder");
 }
+
+/// Names the case in failure messages, where gtest would print its bytes.
+inline void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << specialCaseName(c); }
 
 /// Puts kind at path in place of whatever was there.
 inline void putSpecialFile(const std::filesystem::path& path, SpecialKind kind)
