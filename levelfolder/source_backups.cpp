@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "codegen/generation_run.h"
 #include "fileio/file_error.h"
 #include "fileio/private_folders.h"
+#include "fileio/time_stamp.h"
 #include "fileio/readable_file.h"
 #include "fileio/replacing_file.h"
 #include "imageio/tileset_import.h"
@@ -59,16 +59,6 @@ std::string cutName(const std::string& name, size_t size)
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
         --end;
     return name.substr(0, end);
-}
-
-std::string timeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
-    return text;
 }
 
 // "2026-01-31_14-05-09" or "2026-01-31_14-05-09_02": names that sort by time.
@@ -120,7 +110,7 @@ void writeBackup(const std::string& folder, const std::string& projectDir, const
 // The complete backup takes its date-and-time name; a name already taken gets a number.
 std::string putInPlace(const std::string& partial, const std::string& projectBackups)
 {
-    const std::string stamp = timeStamp();
+    const std::string stamp = localTimeStamp();
     for (int n = 1; n <= mostPerSecond; ++n) {
         char suffix[8] = "";
         if (n > 1)

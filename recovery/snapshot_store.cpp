@@ -11,6 +11,7 @@
 #include "codegen/generation_run.h"
 #include "fileio/file_error.h"
 #include "fileio/private_folders.h"
+#include "fileio/time_stamp.h"
 #include "fileio/readable_file.h"
 #include "levelfolder/folder_session.h"
 #include "codegen/level_name.h"
@@ -65,16 +66,6 @@ void removeTemporaries(const std::string& folder, const std::string& key)
         if (name.size() == start.size() + 6 && name.rfind(start, 0) == 0)
             std::filesystem::remove(entry.path(), error);
     }
-}
-
-std::string timeStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
-    return text;
 }
 
 std::string snapshotText(const std::string& path)
@@ -220,7 +211,7 @@ std::optional<std::string> SnapshotStore::setAside(const std::string& key) const
     struct stat status {};
     if (!lock || ::lstat(lock->snapshotPath().c_str(), &status) != 0)
         return std::nullopt;
-    const std::string stamp = timeStamp();
+    const std::string stamp = localTimeStamp();
     for (int n = 1; n <= mostAsidePerSecond; ++n) {
         char suffix[8] = "";
         if (n > 1)
