@@ -21,8 +21,6 @@ std::string gameImageName() { return std::string("res/") + LevelName + ".png"; }
 
 std::string num(int64_t value) { return std::to_string(value); }
 
-std::string sizeOf(int64_t width, int64_t height) { return num(width) + " × " + num(height); }
-
 std::string pointOf(int64_t x, int64_t y) { return "(" + num(x) + ", " + num(y) + ")"; }
 
 const char* const onMarkupPage = " на странице «разметка»";
@@ -67,7 +65,7 @@ void checkTileset(const LevelModel& model, const Picture& tileset, std::vector<F
     const std::string thrown = " (конструктор TiledLayer бросит IllegalArgumentException)";
     if (model.tileWidth < 1 || model.tileHeight < 1) {
         findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                            "Плитка " + sizeOf(model.tileWidth, model.tileHeight) +
+                            "Плитка " + sizeText(model.tileWidth, model.tileHeight) +
                                 ": разбейте набор кнопкой «разбить» на странице «разработка»" + thrown});
         return;
     }
@@ -83,12 +81,12 @@ void checkTileset(const LevelModel& model, const Picture& tileset, std::vector<F
         adviseSplit(tileset.width, tileset.height, countFor(tileset.width, model.tileWidth, MaxTileColumns),
                     countFor(tileset.height, model.tileHeight, MaxTileRows));
     const std::string remedy =
-        advice.columns > 0 ? "разбейте на " + sizeOf(advice.columns, advice.rows) + ", будет " +
-                                 sizeOf(tileset.width / advice.columns, tileset.height / advice.rows)
+        advice.columns > 0 ? "разбейте на " + sizeText(advice.columns, advice.rows) + ", будет " +
+                                 sizeText(tileset.width / advice.columns, tileset.height / advice.rows)
                            : "измените размер картинки, чтобы он делился на размер плитки";
     findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                        "Плитки " + sizeOf(model.tileWidth, model.tileHeight) + " не режут набор " +
-                            sizeOf(tileset.width, tileset.height) + " на целые: " + remedy + thrown});
+                        "Плитки " + sizeText(model.tileWidth, model.tileHeight) + " не режут набор " +
+                            sizeText(tileset.width, tileset.height) + " на целые: " + remedy + thrown});
 }
 
 // One finding per tile number, at its first cell in the order the game's loops set them.
@@ -135,7 +133,7 @@ void checkInitSize(const LevelModel& model, std::vector<Finding>& findings)
         return;
     findings.push_back({FindingKind::InitCodeTooLarge, -1, -1, 0, 0,
                         "Метод init класса уровня займёт " + num(bytes) + " байт кода при пределе " +
-                            num(MaxMethodCodeBytes) + ": уменьшите поле " + sizeOf(model.fieldColumns, model.fieldRows) +
+                            num(MaxMethodCodeBytes) + ": уменьшите поле " + sizeText(model.fieldColumns, model.fieldRows) +
                             " клеток (javac не скомпилирует класс: code too large)"});
 }
 
@@ -152,8 +150,8 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
         return;  // nothing imported to compare with
     if (gameImage.width != model.tileset.width || gameImage.height != model.tileset.height) {
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
-                            "Картинка " + gameImageName() + " размером " + sizeOf(gameImage.width, gameImage.height) +
-                                ", а загруженный набор " + sizeOf(model.tileset.width, model.tileset.height) +
+                            "Картинка " + gameImageName() + " размером " + sizeText(gameImage.width, gameImage.height) +
+                                ", а загруженный набор " + sizeText(model.tileset.width, model.tileset.height) +
                                 ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
                                 "из другой картинки"});
     }
@@ -181,7 +179,7 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
     }
     if (e.Left < 0 || e.Top < 0 || e.Left >= width || e.Top >= height) {
         findings.push_back({FindingKind::EntranceOutsideField, -1, -1, 0, 0,
-                            entrance + " за пределами поля " + sizeOf(width, height) +
+                            entrance + " за пределами поля " + sizeText(width, height) +
                                 " пикселей: поставьте его на поле кнопкой «входа»" + onMarkupPage});
     }
     const HeroMoves moves = heroMoves(model, e.Left, e.Top);
@@ -198,7 +196,7 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
 
 void checkObstacles(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
 {
-    const std::string field = "поля " + sizeOf(width, height) + " пикселей";
+    const std::string field = "поля " + sizeText(width, height) + " пикселей";
     for (int32_t k = 1; k <= std::clamp(model.obstacleCount, 0, TableSize - 1); ++k) {
         const TRect& o = model.obstacles[k];
         const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);

@@ -34,20 +34,6 @@ std::string projectFolderForChoice(const std::string& path)
     return projectFolderOf(folder.string());
 }
 
-int32_t splitCountFor(int32_t size, int32_t tile, int32_t maxCount)
-{
-    int32_t found = 0;
-    for (int32_t n = 1; n <= maxCount; ++n) {
-        if (roundToInt32(double(size) / n) != tile)
-            continue;
-        if (int64_t(n) * tile == size)
-            return n;
-        if (found == 0)
-            found = n;
-    }
-    return found;
-}
-
 OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName)
 {
     OpenedLevel opened;
@@ -59,8 +45,8 @@ OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName
     opened.sources.obstacleClass = readSourceFile(obstaclePath);
     readObstacleClassText(*opened.sources.obstacleClass, obstaclePath, opened.level);
     opened.tileset = readBmpFile(opened.projectDir + IntermediateBmpName);
-    opened.splitColumns = splitCountFor(opened.tileset.width, opened.level.tileWidth, MaxTileColumns);
-    opened.splitRows = splitCountFor(opened.tileset.height, opened.level.tileHeight, MaxTileRows);
+    opened.splitColumns = splitCountForTile(opened.tileset.width, opened.level.tileWidth, MaxTileColumns);
+    opened.splitRows = splitCountForTile(opened.tileset.height, opened.level.tileHeight, MaxTileRows);
     return opened;
 }
 

@@ -22,11 +22,6 @@ std::string projectFolderOf(const std::string& dir);
 /// Ends in '/'.
 std::string projectFolderForChoice(const std::string& path);
 
-/// The count of tiles across a side of size pixels that the split turns into
-/// tiles of tile pixels, preferring one that cuts the side exactly; 0 if none
-/// up to maxCount does.
-int32_t splitCountFor(int32_t size, int32_t tile, int32_t maxCount);
-
 /// A level read back from a project folder.
 struct OpenedLevel {
     std::string projectDir;   // ending in '/'

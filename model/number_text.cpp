@@ -26,6 +26,10 @@ int32_t saturate(double whole)
 
 std::string numberText(int64_t value) { return std::to_string(value); }
 
+std::string sizeText(int64_t width, int64_t height) { return numberText(width) + " × " + numberText(height); }
+
+std::string sizeText(const std::string& width, const std::string& height) { return width + " × " + height; }
+
 std::string quotientText(int64_t numerator, int64_t denominator)
 {
     if (denominator <= 0)

@@ -9,6 +9,10 @@ namespace kestrom {
 /// Plain decimal, a minus sign when negative, no grouping: "-32", "0", "868".
 std::string numberText(int64_t value);
 
+/// Two sizes as the messages give them: "160 × 96", "32 × 19,2".
+std::string sizeText(int64_t width, int64_t height);
+std::string sizeText(const std::string& width, const std::string& height);
+
 /// numerator / denominator (denominator above 0) with a decimal comma and at
 /// most two decimals, rounded half up, none when whole: "19,2", "33,33", "32".
 std::string quotientText(int64_t numerator, int64_t denominator);

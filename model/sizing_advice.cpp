@@ -19,8 +19,6 @@ int32_t inPixels(int32_t requested, int32_t tile)
                : requested;
 }
 
-std::string sizeOf(int64_t width, int64_t height) { return numberText(width) + " × " + numberText(height); }
-
 } // namespace
 
 SizingAdvice adviseSizing(int32_t requestedWidth, int32_t requestedHeight, int32_t tileWidth, int32_t tileHeight)
@@ -35,14 +33,14 @@ SizingAdvice adviseSizing(int32_t requestedWidth, int32_t requestedHeight, int32
     advice.smallerThanATile = true;
     advice.width = inPixels(requestedWidth, tileWidth);
     advice.height = inPixels(requestedHeight, tileHeight);
-    const std::string small = narrow && low ? sizeOf(requestedWidth, requestedHeight)
+    const std::string small = narrow && low ? sizeText(requestedWidth, requestedHeight)
                               : narrow      ? "ширина " + numberText(int64_t{requestedWidth})
                                             : "высота " + numberText(int64_t{requestedHeight});
-    const std::string meant = narrow && low ? "поля " + sizeOf(requestedWidth, requestedHeight) + " плиток"
+    const std::string meant = narrow && low ? "поля " + sizeText(requestedWidth, requestedHeight) + " плиток"
                               : narrow      ? "поля шириной " + numberText(int64_t{requestedWidth}) + " плиток"
                                             : "поля высотой " + numberText(int64_t{requestedHeight}) + " плиток";
-    advice.text = "Размеры поля задаются в пикселях, а " + small + " меньше плитки " + sizeOf(tileWidth, tileHeight) +
-                  ": для " + meant + " введите " + sizeOf(advice.width, advice.height);
+    advice.text = "Размеры поля задаются в пикселях, а " + small + " меньше плитки " + sizeText(tileWidth, tileHeight) +
+                  ": для " + meant + " введите " + sizeText(advice.width, advice.height);
     return advice;
 }
 

@@ -52,8 +52,6 @@ int32_t nearestCount(int32_t side, int32_t asked, int32_t limit)
     return best;
 }
 
-std::string sizeOf(const std::string& width, const std::string& height) { return width + " × " + height; }
-
 } // namespace
 
 SplitAdvice adviseSplit(int32_t tilesetWidth, int32_t tilesetHeight, int32_t columns, int32_t rows)
@@ -97,12 +95,12 @@ SplitAdvice adviseSplit(int32_t tilesetWidth, int32_t tilesetHeight, int32_t col
         }
     }
 
-    const std::string tiles = "Фрагменты " + sizeOf(quotientText(tilesetWidth, columns), quotientText(tilesetHeight, rows)) + " не целые";
+    const std::string tiles = "Фрагменты " + sizeText(quotientText(tilesetWidth, columns), quotientText(tilesetHeight, rows)) + " не целые";
     if (c > 0 && r > 0) {
         advice.columns = c;
         advice.rows = r;
-        advice.text = tiles + ": разбейте на " + sizeOf(numberText(int64_t{c}), numberText(int64_t{r})) + ", будет " +
-                      sizeOf(numberText(int64_t{tilesetWidth / c}), numberText(int64_t{tilesetHeight / r}));
+        advice.text = tiles + ": разбейте на " + sizeText(numberText(int64_t{c}), numberText(int64_t{r})) + ", будет " +
+                      sizeText(numberText(int64_t{tilesetWidth / c}), numberText(int64_t{tilesetHeight / r}));
         return advice;
     }
     const bool noWidth = c == 0;

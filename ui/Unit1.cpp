@@ -462,9 +462,9 @@ QString TForm1::adviceFor(const std::exception& error) const
     }
     // A FIFO or device is refused before it is read; the designer should hear why.
     const auto type = std::filesystem::status(chosen.toStdString(), ignored).type();
-    const bool specialFile = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+    const bool notRegular = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
                              type == std::filesystem::file_type::block || type == std::filesystem::file_type::socket;
-    if (dynamic_cast<const EFOpenError*>(&error) && specialFile)
+    if (dynamic_cast<const EFOpenError*>(&error) && notRegular)
         return QStringLiteral("%1 — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
                               "Выберите картинку PNG в папке res проекта.")
             .arg(chosen);

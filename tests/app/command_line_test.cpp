@@ -12,7 +12,7 @@
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "tests/codegen/codegen_fixture.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/non_regular_files.h"
 
 namespace kestrom::test {
 namespace {
@@ -190,21 +190,21 @@ TEST_F(Program, CheckOfADamagedTilesetExitsTwo)
     EXPECT_NE(r.err.find("qwer.bmp"), std::string::npos) << r.err;
 }
 
-class CheckSpecialFile : public Program, public ::testing::WithParamInterface<SpecialFileCase> {};
+class CheckNonRegularFile : public Program, public ::testing::WithParamInterface<NonRegularCase> {};
 
-TEST_P(CheckSpecialFile, ExitsTwoAtOnceNamingTheFile)
+TEST_P(CheckNonRegularFile, ExitsTwoAtOnceNamingTheFile)
 {
     writeProject();
     const fs::path path = root / GetParam().file;
-    putSpecialFile(path, GetParam().kind);
+    putNonRegularFile(path, GetParam().kind);
     const ProgramRun r = run(checkArgument());
     EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(path.string()), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CheckSpecialFile, ::testing::ValuesIn(readSideSpecialFiles()),
-                         [](const auto& testCase) { return specialCaseName(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(Files, CheckNonRegularFile, ::testing::ValuesIn(readSideNonRegularFiles()),
+                         [](const auto& testCase) { return nonRegularCaseName(testCase.param); });
 
 /// What a build script runs, on a machine with no window system at all.
 struct ScriptCase {

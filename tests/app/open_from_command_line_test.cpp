@@ -11,7 +11,7 @@
 #include "app/program_body.h"
 #include "model/level_model.h"
 #include "tests/levelfolder/level_folder_fixture.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/non_regular_files.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "widgets/bit_btn.h"
@@ -114,12 +114,12 @@ TEST_F(OpenFromCommandLine, GeneratingOverTheOpenedPairBacksItUpAndSaysWhere)
     EXPECT_FALSE(editor.form1->StatusBar1->SimpleText().contains(QStringLiteral("прежние")));
 }
 
-class OpenSpecialFile : public OpenFromCommandLine, public ::testing::WithParamInterface<SpecialFileCase> {};
+class OpenNonRegularFile : public OpenFromCommandLine, public ::testing::WithParamInterface<NonRegularCase> {};
 
-TEST_P(OpenSpecialFile, IsReportedAtOnceNamingTheFileOrIgnoredWhenOpeningNeedsNoPicture)
+TEST_P(OpenNonRegularFile, IsReportedAtOnceNamingTheFileOrIgnoredWhenOpeningNeedsNoPicture)
 {
     writeProject();
-    putSpecialFile(file(GetParam().file), GetParam().kind);
+    putNonRegularFile(file(GetParam().file), GetParam().kind);
     const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(dir())});
     if (std::string(GetParam().file) == "res/Etap0.png") {
         EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
@@ -132,8 +132,8 @@ TEST_P(OpenSpecialFile, IsReportedAtOnceNamingTheFileOrIgnoredWhenOpeningNeedsNo
     EXPECT_EQ(editor.model->projectDir, "") << "a refused level changed the model";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, OpenSpecialFile, ::testing::ValuesIn(readSideSpecialFiles()),
-                         [](const auto& testCase) { return specialCaseName(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(Files, OpenNonRegularFile, ::testing::ValuesIn(readSideNonRegularFiles()),
+                         [](const auto& testCase) { return nonRegularCaseName(testCase.param); });
 
 } // namespace
 } // namespace kestrom::test

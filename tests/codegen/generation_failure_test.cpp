@@ -22,7 +22,7 @@
 #include "model/errors.h"
 #include "tests/codegen/codegen_fixture.h"
 #include "tests/fileio/file_test_support.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/non_regular_files.h"
 
 namespace kestrom::test {
 namespace {
@@ -218,11 +218,11 @@ std::vector<FailureCase> failureCases()
          EFBIG, tooBig},
     };
     // A FIFO, a device or a folder at either source: refused before anything is written.
-    for (const SpecialFileCase& special : specialFiles(FileSide::Written)) {
-        const fs::path file = special.file;
-        cases.push_back({specialCaseName(special) + "InPlaceOfTheSource",
-                         [file, kind = special.kind](const Paths& p, LevelModel&) {
-                             putSpecialFile(p.src.parent_path() / file, kind);
+    for (const NonRegularCase& odd : nonRegularFiles(FileSide::Written)) {
+        const fs::path file = odd.file;
+        cases.push_back({nonRegularCaseName(odd) + "InPlaceOfTheSource",
+                         [file, kind = odd.kind](const Paths& p, LevelModel&) {
+                             putNonRegularFile(p.src.parent_path() / file, kind);
                          },
                          [file](const Paths& p, LevelModel&) { fs::remove_all(p.src.parent_path() / file); },
                          Restriction::None, 0, 5, "File access denied"});

@@ -1,4 +1,4 @@
-// Scratch folders, forked children with an alarm, a small full disk and dropped root rights for the file tests.
+// Scratch folders, a project with its own state folder, forked children with an alarm, a small full disk and dropped root rights for the file tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <linux/capability.h>
 #include <sched.h>
@@ -135,5 +136,47 @@ inline void leaveFree(const fs::path& folder, unsigned long freeBlocks)
     const unsigned long fill = disk.f_bavail > freeBlocks ? disk.f_bavail - freeBlocks : 0;
     writeBytes(folder / "filler", std::string(fill * disk.f_bsize, 'x'));
 }
+
+/// The two ways a test runs a write out of disk: a small full file system of its own
+/// (mountSmallDisk), or a file size limit; reason is the system's text for each.
+struct FullDiskWay {
+    const char* name;
+    bool smallDisk;
+    const char* reason;
+};
+inline constexpr FullDiskWay FullDiskWays[] = {
+    {"full state disk", true, "No space left on device"},
+    {"file size limit", false, "File too large"},
+};
+
+/// A project folder (res/, bmp/, src/) and a state folder, both removed afterwards;
+/// XDG_STATE_HOME points at the state folder meanwhile, so backups and snapshots stay in it.
+class ProjectFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* sub : {"res", "bmp", "src"})
+            fs::create_directory(projectFolder.path() / sub);
+        if (const char* before = std::getenv("XDG_STATE_HOME"))
+            stateBefore = std::make_unique<std::string>(before);
+        ::setenv("XDG_STATE_HOME", stateFolder.path().c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (stateBefore)
+            ::setenv("XDG_STATE_HOME", stateBefore->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+
+    /// The project folder as the model keeps it, ending in '/'.
+    std::string dir() const { return projectFolder.path().string() + "/"; }
+    fs::path file(const std::string& name) const { return projectFolder.path() / name; }
+
+    TemporaryFolder projectFolder;
+    TemporaryFolder stateFolder;
+    std::unique_ptr<std::string> stateBefore;
+};
 
 } // namespace kestrom::test

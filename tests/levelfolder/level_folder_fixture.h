@@ -34,17 +34,12 @@ inline std::string pngHead(uint32_t width, uint32_t height)
     return head;
 }
 
-/// A project folder (res/, bmp/, src/) and a state folder for the backups, both
-/// removed afterwards; XDG_STATE_HOME points at the state folder meanwhile.
-class LevelFolderTest : public ::testing::Test {
+/// A project folder and a state folder for the backups, and a small level to generate.
+class LevelFolderTest : public ProjectFolderTest {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"res", "bmp", "src"})
-            fs::create_directory(projectFolder.path() / sub);
-        const char* before = std::getenv("XDG_STATE_HOME");
-        stateBefore = before ? std::make_unique<std::string>(before) : nullptr;
-        ::setenv("XDG_STATE_HOME", stateFolder.path().c_str(), 1);
+        ProjectFolderTest::SetUp();
         model->projectDir = dir();
         model->tileWidth = 32;
         model->tileHeight = 32;
@@ -56,18 +51,6 @@ protected:
         model->entrance = {40, 40, 0, 0};
     }
 
-    void TearDown() override
-    {
-        if (stateBefore)
-            ::setenv("XDG_STATE_HOME", stateBefore->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-    }
-
-    /// The project folder as the model keeps it, ending in '/'.
-    std::string dir() const { return projectFolder.path().string() + "/"; }
-    fs::path file(const std::string& name) const { return projectFolder.path() / name; }
-
     /// Generates the model's level, a 160 x 96 bitmap and a game picture of that size.
     void writeProject()
     {
@@ -76,9 +59,6 @@ protected:
         writeBytes(file("res/Etap0.png"), pngHead(160, 96));
     }
 
-    TemporaryFolder projectFolder;
-    TemporaryFolder stateFolder;
-    std::unique_ptr<std::string> stateBefore;
     std::unique_ptr<LevelModel> model = std::make_unique<LevelModel>();
 };
 

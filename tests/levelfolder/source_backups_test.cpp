@@ -170,15 +170,7 @@ TEST_F(SourceBackups, AFullDiskNeitherStopsTheGenerationNorLeavesAPartialBackup)
 {
     writeProject();
     changeLevel(12);
-    const struct {
-        const char* name;
-        bool smallDisk;
-        const char* reason;
-    } cases[] = {
-        {"full state disk", true, "No space left on device"},
-        {"file size limit", false, "File too large"},
-    };
-    for (const auto& c : cases) {
+    for (const FullDiskWay& c : FullDiskWays) {
         SCOPED_TRACE(c.name);
         const std::string outcome = inChild(10, [&]() -> std::string {
             if (c.smallDisk) {

@@ -92,39 +92,14 @@ inline std::unique_ptr<LevelModel> largestLevel(const std::string& projectDir)
     return model;
 }
 
-/// XDG_STATE_HOME pointed at a folder of the test's own, and a project folder
-/// with res/, bmp/ and src/; both removed afterwards.
-class RecoveryTest : public ::testing::Test {
+/// A project folder and a state folder of the test's own, and where the snapshots go in it.
+class RecoveryTest : public ProjectFolderTest {
 protected:
-    void SetUp() override
-    {
-        for (const char* sub : {"res", "bmp", "src"})
-            fs::create_directory(projectFolder.path() / sub);
-        if (const char* before = std::getenv("XDG_STATE_HOME"))
-            stateBefore = std::make_unique<std::string>(before);
-        ::setenv("XDG_STATE_HOME", stateFolder.path().c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (stateBefore)
-            ::setenv("XDG_STATE_HOME", stateBefore->c_str(), 1);
-        else
-            ::unsetenv("XDG_STATE_HOME");
-    }
-
-    /// The project folder as the model keeps it, ending in '/'.
-    std::string dir() const { return projectFolder.path().string() + "/"; }
-    fs::path file(const std::string& name) const { return projectFolder.path() / name; }
     fs::path snapshots() const { return stateFolder.path() / "kestrom" / "snapshots"; }
     fs::path snapshotFile(const std::string& projectDir) const
     {
         return snapshots() / (snapshotKey(projectDir) + ".json");
     }
-
-    TemporaryFolder projectFolder;
-    TemporaryFolder stateFolder;
-    std::unique_ptr<std::string> stateBefore;
 };
 
 } // namespace kestrom::test

@@ -179,15 +179,7 @@ TEST_F(SnapshotWriterTest, AClaimGivenUpIsHeldUntilItsQueuedWriteIsDone)
 TEST_F(SnapshotWriterTest, AFullDiskIsReportedAndTheOldSnapshotStaysWhole)
 {
     writeBytes(file("src/Etap0.java"), "class Etap0 {}");
-    const struct {
-        const char* name;
-        bool smallDisk;
-        const char* reason;
-    } cases[] = {
-        {"full state disk", true, "No space left on device"},
-        {"file size limit", false, "File too large"},
-    };
-    for (const auto& c : cases) {
+    for (const FullDiskWay& c : FullDiskWays) {
         SCOPED_TRACE(c.name);
         const std::string outcome = inChild(60, [&]() -> std::string {
             if (c.smallDisk && !mountSmallDisk(stateFolder.path(), "1m"))

@@ -173,4 +173,25 @@ QPoint EditorTest::cellPoint(DrawGrid* grid, int col, int row) const
     return grid->clientOrigin() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
+void FieldWithTilesTest::SetUp()
+{
+    EditorTest::SetUp();
+    importAndSplit(project.addPng("t.png", solidTileset(5, 3, 8)), 5, 3);
+    showPage(1);
+    QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 4));  // tile 5
+    ASSERT_EQ(model->selectedTile, 5);
+}
+
+void FieldWithTilesTest::sizeTo(int width, int height)
+{
+    typeInto(form->SpinEdit3, QString::number(width));
+    typeInto(form->SpinEdit4, QString::number(height));
+    click(form->BitBtn3);
+}
+
+void FieldWithTilesTest::clickCell(int c, int r)
+{
+    QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, c, r));
+}
+
 } // namespace kestrom::test

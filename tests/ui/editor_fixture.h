@@ -82,4 +82,15 @@ protected:
     int dialogRuns = 0;
 };
 
+/// The field page after a 5 x 3 split of 8-pixel tiles with tile 5 picked; the field is sized by each test.
+class FieldWithTilesTest : public EditorTest {
+protected:
+    void SetUp() override;
+    /// Types the request into "ширина поля" and "высота поля" and presses "определить".
+    void sizeTo(int width, int height);
+    void clickCell(int c, int r);
+
+    ScratchProject project;
+};
+
 } // namespace kestrom::test

@@ -13,7 +13,7 @@
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "levelfolder/level_check.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/non_regular_files.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/error_report.h"
 
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 /// as a plain rewrite refuses it, the bitmap's backup copy is given up and the
 /// generation goes on, an unreadable picture is listed as such. An alarm in the
 /// test program turns a read that waits for ever into a failure.
-class GenerationReads : public test::EditorTest, public ::testing::WithParamInterface<test::SpecialFileCase> {};
+class GenerationReads : public test::EditorTest, public ::testing::WithParamInterface<test::NonRegularCase> {};
 
 TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
 {
@@ -219,7 +219,7 @@ TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
     // Sources of another session, so the generation backs them up first.
     generateLevelSources(*model, "Etap0");
     const QString path = project.dir() + QString::fromLatin1(GetParam().file);
-    test::putSpecialFile(path.toStdString(), GetParam().kind);
+    test::putNonRegularFile(path.toStdString(), GetParam().kind);
     showPage(3);
     ::alarm(10);
     click(form->BitBtn6);
@@ -244,8 +244,8 @@ TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
     EXPECT_TRUE(form->StatusBar1->shownText().endsWith(QStringLiteral(". Замечаний к уровню: 1")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GenerationReads, ::testing::ValuesIn(test::readSideSpecialFiles()),
-                         [](const auto& testCase) { return test::specialCaseName(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(Files, GenerationReads, ::testing::ValuesIn(test::readSideNonRegularFiles()),
+                         [](const auto& testCase) { return test::nonRegularCaseName(testCase.param); });
 
 // What was found about the files before must not stand under the error box as if still true.
 TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritten)

@@ -65,25 +65,7 @@ TEST_F(PaletteView, APickShowsTheTileInBothPreviewsAndTheEmptySlotChangesNothing
     EXPECT_EQ(form->Image4->picture().pixel(24, 24), tileColour(16));
 }
 
-class FieldViewWithTiles : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        importAndSplit(project.addPng("t.png", test::solidTileset(5, 3, 8)), 5, 3);
-        showPage(1);
-        QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 4));  // tile 5
-        ASSERT_EQ(model->selectedTile, 5);
-    }
-    void sizeTo(int width, int height)
-    {
-        typeInto(form->SpinEdit3, QString::number(width));
-        typeInto(form->SpinEdit4, QString::number(height));
-        click(form->BitBtn3);
-    }
-    void clickCell(int c, int r) { QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, c, r)); }
-    ScratchProject project;
-};
+using FieldViewWithTiles = test::FieldWithTilesTest;
 
 TEST_F(FieldViewWithTiles, AClickPlacesTheTileAgainEmptiesItAndADoubleClickPlacesOnce)
 {

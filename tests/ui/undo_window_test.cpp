@@ -15,35 +15,22 @@
 namespace kestrom {
 namespace {
 
-using test::ScratchProject;
 using test::tileColour;
 
 const QRgb White = qRgb(255, 255, 255);
 
-class UndoInTheWindow : public test::EditorTest {
+class UndoInTheWindow : public test::FieldWithTilesTest {
 protected:
     void SetUp() override
     {
-        EditorTest::SetUp();
-        importAndSplit(project.addPng("t.png", test::solidTileset(5, 3, 8)), 5, 3);
-        showPage(1);
-        QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 4));  // tile 5
+        FieldWithTilesTest::SetUp();
         sizeTo(80, 40);  // 10 x 5 cells of 8
         ASSERT_EQ(model->fieldColumns, 10);
     }
-    void sizeTo(int width, int height)
-    {
-        typeInto(form->SpinEdit3, QString::number(width));
-        typeInto(form->SpinEdit4, QString::number(height));
-        click(form->BitBtn3);
-    }
-    // Each test clicks a cell once, and never two in a row close enough for a double-click.
-    void clickCell(int c, int r) { QTest::mouseClick(form->DrawGrid2, Qt::LeftButton, {}, cellPoint(form->DrawGrid2, c, r)); }
+    // Its tests never click cells twice in a row close enough for a double-click.
     void undo() { pressKeys(Qt::Key_Z, Qt::ControlModifier); }
     void redo() { pressKeys(Qt::Key_Y, Qt::ControlModifier); }
     QString line() const { return form->StatusBar1->SimpleText(); }
-
-    ScratchProject project;
 };
 
 TEST_F(UndoInTheWindow, AToggleGoesBackAndComesAgainWithItsPaint)

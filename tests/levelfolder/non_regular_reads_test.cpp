@@ -10,18 +10,18 @@
 #include "levelfolder/level_opening.h"
 #include "model/errors.h"
 #include "tests/levelfolder/level_folder_fixture.h"
-#include "tests/fileio/special_files.h"
+#include "tests/fileio/non_regular_files.h"
 
 namespace kestrom::test {
 namespace {
 
-class SpecialFileRead : public LevelFolderTest, public ::testing::WithParamInterface<SpecialFileCase> {
+class NonRegularRead : public LevelFolderTest, public ::testing::WithParamInterface<NonRegularCase> {
 protected:
     void SetUp() override
     {
         LevelFolderTest::SetUp();
         writeProject();
-        putSpecialFile(file(GetParam().file), GetParam().kind);
+        putNonRegularFile(file(GetParam().file), GetParam().kind);
         path = file(GetParam().file).string();
     }
 
@@ -34,7 +34,7 @@ protected:
 
 // Each run is a forked child with an alarm of one second: a read that waits for
 // a writer or reads a device for ever fails the case instead of hanging.
-TEST_P(SpecialFileRead, CheckExitsTwoNamingTheFile)
+TEST_P(NonRegularRead, CheckExitsTwoNamingTheFile)
 {
     const std::string outcome = inChild(1, [&] {
         std::ostringstream out, err;
@@ -45,7 +45,7 @@ TEST_P(SpecialFileRead, CheckExitsTwoNamingTheFile)
     EXPECT_NE(outcome.find(path), std::string::npos) << outcome;
 }
 
-TEST_P(SpecialFileRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
+TEST_P(NonRegularRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
 {
     const std::string outcome = inChild(1, [&] {
         try {
@@ -61,7 +61,7 @@ TEST_P(SpecialFileRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
         EXPECT_NE(outcome.find(path), std::string::npos) << outcome;
 }
 
-TEST_P(SpecialFileRead, GeneratingRefusesASourceOrGoesOnSayingWhatItCouldNotRead)
+TEST_P(NonRegularRead, GeneratingRefusesASourceOrGoesOnSayingWhatItCouldNotRead)
 {
     const std::string outcome = inChild(1, [&] {
         try {
@@ -86,14 +86,14 @@ TEST_P(SpecialFileRead, GeneratingRefusesASourceOrGoesOnSayingWhatItCouldNotRead
     } else {
         EXPECT_EQ(outcome.rfind("generated; backup none; failure " + path + ": ", 0), 0u) << outcome;
     }
-    EXPECT_EQ(fs::symlink_status(path).type(), GetParam().kind == SpecialKind::Fifo     ? fs::file_type::fifo
-                                                : GetParam().kind == SpecialKind::Device ? fs::file_type::character
+    EXPECT_EQ(fs::symlink_status(path).type(), GetParam().kind == NonRegularKind::Fifo     ? fs::file_type::fifo
+                                                : GetParam().kind == NonRegularKind::Device ? fs::file_type::character
                                                                                          : fs::file_type::directory)
         << "what lay at the path was replaced";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SpecialFileRead, ::testing::ValuesIn(readSideSpecialFiles()),
-                         [](const auto& testCase) { return specialCaseName(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(Files, NonRegularRead, ::testing::ValuesIn(readSideNonRegularFiles()),
+                         [](const auto& testCase) { return nonRegularCaseName(testCase.param); });
 
 } // namespace
 } // namespace kestrom::test

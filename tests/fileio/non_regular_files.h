@@ -13,7 +13,7 @@
 namespace kestrom::test {
 
 /// What lies at a project path instead of a regular file.
-enum class SpecialKind {
+enum class NonRegularKind {
     Fifo,    // a read waits for a writer that never comes
     Device,  // a character device like /dev/zero, which never ends
     Folder,
@@ -21,9 +21,9 @@ enum class SpecialKind {
 
 /// A project file that --check, --open or the window's generation reads, and
 /// what lies there instead.
-struct SpecialFileCase {
+struct NonRegularCase {
     const char* file;  // below the project folder
-    SpecialKind kind;
+    NonRegularKind kind;
 };
 
 /// What the editor does with a project file.
@@ -45,19 +45,19 @@ inline constexpr ProjectFile ProjectFiles[] = {
 
 /// Every name the editor reads from (or, by the generation, writes to) a
 /// project, with each kind.
-inline std::vector<SpecialFileCase> specialFiles(FileSide side)
+inline std::vector<NonRegularCase> nonRegularFiles(FileSide side)
 {
-    std::vector<SpecialFileCase> cases;
+    std::vector<NonRegularCase> cases;
     for (const ProjectFile& f : ProjectFiles)
         if (side == FileSide::Read ? f.read : f.written)
-            for (SpecialKind kind : {SpecialKind::Fifo, SpecialKind::Device, SpecialKind::Folder})
+            for (NonRegularKind kind : {NonRegularKind::Fifo, NonRegularKind::Device, NonRegularKind::Folder})
                 cases.push_back({f.file, kind});
     return cases;
 }
-inline std::vector<SpecialFileCase> readSideSpecialFiles() { return specialFiles(FileSide::Read); }
+inline std::vector<NonRegularCase> readSideNonRegularFiles() { return nonRegularFiles(FileSide::Read); }
 
 /// "SrcEtap0JavaFifo": a test name for a case.
-inline std::string specialCaseName(const SpecialFileCase& c)
+inline std::string nonRegularCaseName(const NonRegularCase& c)
 {
     std::string name;
     bool upper = true;
@@ -69,25 +69,25 @@ inline std::string specialCaseName(const SpecialFileCase& c)
         name += upper && *p >= 'a' && *p <= 'z' ? char(*p - 'a' + 'A') : *p;
         upper = false;
     }
-    return name + (c.kind == SpecialKind::Fifo ? "Fifo" : c.kind == SpecialKind::Device ? "Device" : "Folder");
+    return name + (c.kind == NonRegularKind::Fifo ? "Fifo" : c.kind == NonRegularKind::Device ? "Device" : "Folder");
 }
 
 /// Names the case in failure messages, where gtest would print its bytes.
-inline void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << specialCaseName(c); }
+inline void PrintTo(const NonRegularCase& c, std::ostream* os) { *os << nonRegularCaseName(c); }
 
 /// Puts kind at path in place of whatever was there.
-inline void putSpecialFile(const std::filesystem::path& path, SpecialKind kind)
+inline void putNonRegularFile(const std::filesystem::path& path, NonRegularKind kind)
 {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
     switch (kind) {
-    case SpecialKind::Fifo:
+    case NonRegularKind::Fifo:
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
         break;
-    case SpecialKind::Device:
+    case NonRegularKind::Device:
         ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 5)), 0) << path << " (/dev/zero's numbers)";
         break;
-    case SpecialKind::Folder:
+    case NonRegularKind::Folder:
         ASSERT_TRUE(std::filesystem::create_directory(path)) << path;
         break;
     }
