@@ -85,6 +85,9 @@ void BM_WindowBlockedByASnapshot(benchmark::State& state)
     if (!store.claim(scratch.projectDir))
         state.SkipWithError("no claim");
     SnapshotWriter writer(store, [](const SnapshotFailure& failure) { std::fprintf(stderr, "%s\n", failure.reason.c_str()); });
+    // As the window's first change does, two seconds before its first capture.
+    writer.prepare();
+    writer.flush();
     double capture = 0, submit = 0, worker = 0;
     for (auto _ : state) {
         std::optional<LevelSnapshot> snapshot;

@@ -2,6 +2,7 @@
 #include "recovery/snapshot_writer.h"
 
 #include <exception>
+#include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -63,6 +64,17 @@ bool SnapshotWriter::discard(const std::string& projectDir)
     return true;
 }
 
+void SnapshotWriter::prepare()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        if (prepareAsked_)
+            return;
+        prepareAsked_ = true;
+    }
+    wake_.notify_one();
+}
+
 void SnapshotWriter::queue(Job job)
 {
     // What a newer job of the same project makes pointless is freed outside the lock.
@@ -85,7 +97,7 @@ void SnapshotWriter::queue(Job job)
 void SnapshotWriter::flush()
 {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_ && prepared_ == prepareAsked_; });
 }
 
 void SnapshotWriter::work()
@@ -95,11 +107,22 @@ void SnapshotWriter::work()
     const sched_param none{};
     ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none);
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-    // Room for a snapshot being captured while another one is written.
-    MapCopy::keepBlocks(KeptMapBlocks);
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty() || prepared_ != prepareAsked_; });
+        if (prepared_ != prepareAsked_) {
+            lock.unlock();
+            try {
+                // Room for a snapshot being captured while another one is written.
+                MapCopy::keepBlocks(KeptMapBlocks);
+            } catch (const std::bad_alloc&) {
+                // Captures then take their memory as they go.
+            }
+            lock.lock();
+            prepared_ = true;
+            idle_.notify_all();
+            continue;
+        }
         if (jobs_.empty())
             return;
         std::optional<Job> job(std::move(jobs_.front()));

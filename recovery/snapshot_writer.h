@@ -51,7 +51,11 @@ public:
     /// before, so a late write cannot bring it back; queued writes of it are
     /// dropped. False, and nothing queued, when projectDir is not claimed.
     bool discard(const std::string& projectDir);
-    /// Waits until every queued job is done.
+    /// Has the worker fault in the memory snapshots are captured into, once, so
+    /// the window's captures find it ready. Called when the level first changes,
+    /// not at start, where it would only slow the first window down.
+    void prepare();
+    /// Waits until every queued job, and a preparation asked for, is done.
     void flush();
 
 private:
@@ -72,6 +76,8 @@ private:
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     bool busy_ = false;
+    bool prepareAsked_ = false;
+    bool prepared_ = false;
     bool stopping_ = false;
     std::thread worker_;
 };

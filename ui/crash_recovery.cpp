@@ -110,6 +110,7 @@ void CrashRecovery::levelChanged()
             writer_->discard(form_.model().projectDir);
         return;
     }
+    writer_->prepare();
     quiet_.start();
 }
 
