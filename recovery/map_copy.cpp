@@ -94,6 +94,13 @@ void MapCopy::keepBlocks(size_t count)
     }
 }
 
+size_t MapCopy::keptBlockCount()
+{
+    BlockPool& p = pool();
+    const std::lock_guard lock(p.mutex);
+    return p.blocks.size();
+}
+
 MapCopy::MapCopy() : cells_(allocateCells(true)) {}
 
 MapCopy::MapCopy(const LevelMap& map) : cells_(allocateCells(false))

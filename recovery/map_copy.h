@@ -37,6 +37,8 @@ public:
     /// faulted in now: a fresh megabyte costs the system several milliseconds
     /// of page faults, a kept one nothing. Safe from any thread.
     static void keepBlocks(size_t count);
+    /// The blocks waiting for copies this moment.
+    static size_t keptBlockCount();
 
     friend bool operator==(const MapCopy& a, const MapCopy& b);
 

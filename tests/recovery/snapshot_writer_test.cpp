@@ -112,6 +112,23 @@ TEST_F(SnapshotWriterTest, OfManySubmitsOnlyTheNewestIsWrittenNext)
     EXPECT_EQ(namesIn(snapshots()), (std::vector<std::string>{key + ".json", key + ".lock"})) << "no temporaries";
 }
 
+/// Start-up faults nothing in; the preparation the window asks for at the first
+/// change does, once, and flush() waits for it.
+TEST_F(SnapshotWriterTest, PreparingKeepsTheCaptureMemoryAndWritingGoesOn)
+{
+    SnapshotStore store;
+    ASSERT_TRUE(store.claim(dir()));
+    SnapshotWriter writer(store, report());
+    writer.prepare();
+    writer.prepare();
+    writer.flush();
+    EXPECT_GE(MapCopy::keptBlockCount(), 4u);
+    ASSERT_TRUE(writer.submit(sample(9)));
+    writer.flush();
+    EXPECT_TRUE(onDisk() == sample(9));
+    EXPECT_TRUE(reported().empty());
+}
+
 TEST_F(SnapshotWriterTest, ADiscardComesAfterTheWritesBeforeIt)
 {
     SnapshotStore store;
