@@ -48,7 +48,7 @@ private:
         try {
             return ReadableFile(path);
         } catch (const FileError& error) {
-            throw EFOpenError(path, error.errorNumber());
+            throw EFOpenError(path, error.errorNumber(), error.notRegularFile());
         }
     }
 

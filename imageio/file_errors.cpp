@@ -32,8 +32,8 @@ std::string fileMessage(const char* what, const std::string& path, int errorCode
 
 } // namespace
 
-EFOpenError::EFOpenError(const std::string& path, int errorCode)
-    : Exception(fileMessage("Cannot open file", path, errorCode)), ErrorCode(errorCode)
+EFOpenError::EFOpenError(const std::string& path, int errorCode, bool notRegularFile)
+    : Exception(fileMessage("Cannot open file", path, errorCode)), ErrorCode(errorCode), NotRegularFile(notRegularFile)
 {
 }
 

@@ -16,8 +16,9 @@ std::string expandFileName(const std::string& path);
 /// "Cannot open file "<full path>". <system text>".
 class EFOpenError : public Exception {
 public:
-    EFOpenError(const std::string& path, int errorCode);
+    EFOpenError(const std::string& path, int errorCode, bool notRegularFile = false);
     int ErrorCode;
+    bool NotRegularFile;  // refused before reading: a FIFO, device, socket or folder
 };
 
 /// A file that could not be created or written:

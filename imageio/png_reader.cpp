@@ -335,7 +335,7 @@ DecodedPng readPngFile(const std::string& path)
     try {
         fd = ReadableFile(path).releaseDescriptor();
     } catch (const FileError& error) {
-        throw EFOpenError(path, error.errorNumber());
+        throw EFOpenError(path, error.errorNumber(), error.notRegularFile());
     }
     FileHandle file(::fdopen(fd, "rb"));
     if (!file) {

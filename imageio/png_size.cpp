@@ -32,7 +32,7 @@ std::optional<PngSize> readPngSize(const std::string& path)
         if (error.step() == FileStep::Open && (error.errorNumber() == ENOENT || error.errorNumber() == ENOTDIR))
             return std::nullopt;
         if (error.step() == FileStep::Open)
-            throw EFOpenError(path, error.errorNumber());
+            throw EFOpenError(path, error.errorNumber(), error.notRegularFile());
         throw EFReadError(path, error.errorNumber());
     }
     // signature, then the header chunk: length 13, "IHDR", width, height

@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <optional>
 
 #include "codegen/game_check.h"
@@ -412,7 +411,6 @@ void TForm1::showMarkupPointUnderPointer(int x, int y)
 QString TForm1::adviceFor(const std::exception& error) const
 {
     const QString chosen = OpenDialog1.FileName;
-    std::error_code ignored;
     if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
         const QString project = fullFolder(model_.projectDir);
         const QString src = project + QStringLiteral("src/");
@@ -461,10 +459,8 @@ QString TForm1::adviceFor(const std::exception& error) const
         return advice;
     }
     // A FIFO or device is refused before it is read; the designer should hear why.
-    const auto type = std::filesystem::status(chosen.toStdString(), ignored).type();
-    const bool notRegular = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
-                             type == std::filesystem::file_type::block || type == std::filesystem::file_type::socket;
-    if (dynamic_cast<const EFOpenError*>(&error) && notRegular)
+    if (const auto* open = dynamic_cast<const EFOpenError*>(&error);
+        open && open->NotRegularFile && open->ErrorCode != EISDIR)
         return QStringLiteral("%1 — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
                               "Выберите картинку PNG в папке res проекта.")
             .arg(chosen);
