@@ -593,23 +593,37 @@ void TForm1::BitBtn1Click()
         (advice.text.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(advice.text)));
 }
 
-void TForm1::DrawGrid1SelectCell(int col, int row)
+void TForm1::showPickedTile()
 {
-    pickTile(model_, col, row);
     const TRect tile = tileRectOf(model_, model_.selectedTile);
     Image2->canvas().CopyRect(Image2->ClientRect(), Image1->canvas(), tile);
     Image4->canvas().CopyRect(Image4->ClientRect(), Image1->canvas(), tile);
+}
+
+void TForm1::paintFieldCellTile(int col, int row, int32_t slot)
+{
+    DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(col, row), Image1->canvas(), tileRectOf(model_, slot));
+}
+
+void TForm1::paintFieldCellEmpty(int col, int row)
+{
+    DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(col, row), Image5->canvas(), Image5->ClientRect());
+}
+
+void TForm1::DrawGrid1SelectCell(int col, int row)
+{
+    pickTile(model_, col, row);
+    showPickedTile();
 }
 
 void TForm1::DrawGrid2SelectCell(int col, int row)
 {
     if (!inTable(col, row))
         return;
-    const TRect cell = DrawGrid2->CellRect(col, row);
     if (model_.fieldMap[col][row] != 0)
-        DrawGrid2->canvas().CopyRect(cell, Image5->canvas(), Image5->ClientRect());
+        paintFieldCellEmpty(col, row);
     else
-        DrawGrid2->canvas().CopyRect(cell, Image1->canvas(), tileRectOf(model_, model_.selectedTile));
+        paintFieldCellTile(col, row, model_.selectedTile);
     const int32_t before = model_.fieldMap[col][row];
     recordToggleFieldCell(history_, model_, col, row);
     const int32_t after = model_.fieldMap[col][row];

@@ -146,6 +146,11 @@ public:
     QString tileName(int32_t slot) const;
     /// The pointer's hint over the field brought up to date after its cell changed.
     void refreshFieldHint();
+    /// The two previews painted with the picked tile, as a palette pick paints them.
+    void showPickedTile();
+    /// A field cell painted with slot's tile, or with the empty cell's picture.
+    void paintFieldCellTile(int col, int row, int32_t slot);
+    void paintFieldCellEmpty(int col, int row);
 
     ~TForm1() override;
 

@@ -227,9 +227,7 @@ void CrashRecovery::restore(const LevelSnapshot& snapshot)
     form_.DrawGrid3->EraseCells();
     field->EraseCells();
     form_.refreshViews();
-    const TRect picked = tileRectOf(model, model.selectedTile);
-    form_.Image2->canvas().CopyRect(form_.Image2->ClientRect(), form_.Image1->canvas(), picked);
-    form_.Image4->canvas().CopyRect(form_.Image4->ClientRect(), form_.Image1->canvas(), picked);
+    form_.showPickedTile();
     if (form_.PageControl1->ActivePage() == form_.TabSheet3)
         form_.pereris();
 

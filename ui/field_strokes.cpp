@@ -4,9 +4,7 @@
 #include "model/tile_slicing.h"
 #include "model/undoable_edits.h"
 #include "ui/Unit1.h"
-#include "widgets/canvas.h"
 #include "widgets/draw_grid.h"
-#include "widgets/image.h"
 
 namespace kestrom {
 
@@ -37,11 +35,10 @@ void FieldStrokes::cell(int col, int row)
     const int32_t slot = emptying_ ? 0 : model.selectedTile;
     if ((!emptying_ && slot == 0) || model.fieldMap[col][row] == slot)
         return;
-    DrawGrid* grid = form_.DrawGrid2;
     if (emptying_)
-        grid->canvas().CopyRect(grid->CellRect(col, row), form_.Image5->canvas(), form_.Image5->ClientRect());
+        form_.paintFieldCellEmpty(col, row);
     else
-        grid->canvas().CopyRect(grid->CellRect(col, row), form_.Image1->canvas(), tileRectOf(model, slot));
+        form_.paintFieldCellTile(col, row, slot);
     recordSetFieldCell(form_.history(), model, col, row, slot);
     ++changed_;
     form_.refreshFieldHint();

@@ -4,7 +4,6 @@
 #include "model/field_composition.h"
 #include "model/tile_slicing.h"
 #include "ui/Unit1.h"
-#include "widgets/canvas.h"
 #include "widgets/draw_grid.h"
 #include "widgets/image.h"
 
@@ -36,14 +35,10 @@ void TilePicking::pickFieldCell(int col, int row)
     show(form_.model().fieldMap[col][row], QStringLiteral("из клетки %1, %2").arg(col).arg(row));
 }
 
-// The previews as the palette pick paints them.
 void TilePicking::show(int32_t slot, const QString& where)
 {
-    LevelModel& model = form_.model();
-    selectTile(model, slot);
-    const TRect tile = tileRectOf(model, slot);
-    form_.Image2->canvas().CopyRect(form_.Image2->ClientRect(), form_.Image1->canvas(), tile);
-    form_.Image4->canvas().CopyRect(form_.Image4->ClientRect(), form_.Image1->canvas(), tile);
+    selectTile(form_.model(), slot);
+    form_.showPickedTile();
     form_.say(QStringLiteral("Выбрано: %1 (%2)").arg(form_.tileName(slot), where));
 }
 
