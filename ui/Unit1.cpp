@@ -534,6 +534,9 @@ void TForm1::paintPalette(DrawGrid* grid)
                                 Image1->canvas(), tileRectOf(model_, t));
 }
 
+// Slots of 100 and more could not be picked from the palettes once; beyond the split they keep what they show.
+bool TForm1::refreshPaintsSlot(int32_t slot) const { return slot < 100 || slot <= model_.tileCount; }
+
 void TForm1::refreshViews()
 {
     layOutPalette(model_, PaletteRows);
@@ -544,7 +547,7 @@ void TForm1::refreshViews()
         model_.fieldColumns, model_.fieldRows, [&](int c, int r) { return DrawGrid2->CellRect(c, r); },
         Image1->canvas(), [&](int c, int r) {
             const int32_t slot = model_.fieldMap[c][r];
-            return slot < 100 || slot <= model_.tileCount ? tileRectOf(model_, slot) : TRect{};
+            return refreshPaintsSlot(slot) ? tileRectOf(model_, slot) : TRect{};
         });
 }
 

@@ -146,6 +146,8 @@ public:
     QString tileName(int32_t slot) const;
     /// The pointer's hint over the field brought up to date after its cell changed.
     void refreshFieldHint();
+    /// Whether the page refresh paints a cell holding slot.
+    bool refreshPaintsSlot(int32_t slot) const;
     /// The two previews painted with the picked tile, as a palette pick paints them.
     void showPickedTile();
     /// A field cell painted with slot's tile, or with the empty cell's picture.

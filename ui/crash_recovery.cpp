@@ -218,11 +218,7 @@ void CrashRecovery::restore(const LevelSnapshot& snapshot)
     field->setDefaultColWidth(model.tileWidth);
     field->setDefaultRowHeight(model.tileHeight);
     // The level is as it was: the grid's reaction to its counts must toggle nothing.
-    auto select = std::move(field->OnSelectCell);
-    field->OnSelectCell = nullptr;
-    field->setColCount(model.fieldColumns);
-    field->setRowCount(model.fieldRows);
-    field->OnSelectCell = std::move(select);
+    field->setCountsSilently(model.fieldColumns, model.fieldRows);
     form_.DrawGrid1->EraseCells();
     form_.DrawGrid3->EraseCells();
     field->EraseCells();

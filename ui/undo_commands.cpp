@@ -87,11 +87,7 @@ void UndoCommands::show(const UndoStep& step, bool forward)
     }
     if (now.fieldColumns != was.fieldColumns || now.fieldRows != was.fieldRows) {
         // The grid's own reaction to fewer columns would toggle a cell: the level is already as it was.
-        auto select = std::move(field->OnSelectCell);
-        field->OnSelectCell = nullptr;
-        field->setColCount(model.fieldColumns);
-        field->setRowCount(model.fieldRows);
-        field->OnSelectCell = std::move(select);
+        field->setCountsSilently(model.fieldColumns, model.fieldRows);
     }
 
     const bool tilesChanged = now.tileCount != was.tileCount || now.tileWidth != was.tileWidth ||
@@ -110,7 +106,7 @@ void UndoCommands::show(const UndoStep& step, bool forward)
         step.field.forEachCell([&](int32_t c, int32_t r) {
             const int32_t slot = model.fieldMap[c][r];
             field->EraseCell(c, r);
-            if (slot != 0 && (slot < 100 || slot <= model.tileCount))
+            if (slot != 0 && form_.refreshPaintsSlot(slot))
                 field->canvas().CopyRect(field->CellRect(c, r), form_.Image1->canvas(), tileRectOf(model, slot));
         });
     } else {

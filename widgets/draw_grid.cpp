@@ -79,6 +79,15 @@ void DrawGrid::setColCount(int count)
         moveTo(colCount_ - 1, row_);
 }
 
+void DrawGrid::setCountsSilently(int cols, int rows)
+{
+    auto select = std::move(OnSelectCell);
+    OnSelectCell = nullptr;
+    setColCount(cols);
+    setRowCount(rows);
+    OnSelectCell = std::move(select);
+}
+
 void DrawGrid::setRowCount(int count)
 {
     const int old = rowCount_;

@@ -35,6 +35,9 @@ public:
     void setColCount(int count);
     int RowCount() const { return rowCount_; }
     void setRowCount(int count);
+    /// Both counts, without OnSelectCell for a current cell they move: for a
+    /// level that is already as it should be (an undo, a restore).
+    void setCountsSilently(int cols, int rows);
     int DefaultColWidth() const { return colWidth_; }
     void setDefaultColWidth(int width);
     int DefaultRowHeight() const { return rowHeight_; }

@@ -102,6 +102,18 @@ TEST_F(DrawGridTest, FewerColumnsOrRowsMoveTheCurrentCellInsideAndFire)
     EXPECT_EQ(selected, expected);
 }
 
+TEST_F(DrawGridTest, CountsSetSilentlyMoveTheCurrentCellWithoutFiringAndTheHandlerStays)
+{
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.clientOrigin() + QPoint(34, 38));  // the cut cell (3, 3)
+    selected.clear();
+    grid.setCountsSilently(2, 1);
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 0);
+    grid.setColCount(1);  // the handler is back
+    EXPECT_EQ(selected, (std::vector<QPoint>{{0, 0}}));
+}
+
 TEST_F(DrawGridTest, PaintedCellsStayUntilTheGridIsShownAgain)
 {
     Canvas& cv = grid.canvas();
