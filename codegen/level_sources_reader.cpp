@@ -116,7 +116,7 @@ private:
 } // namespace
 
 void readLevelClassText(const std::string& text, const std::string& fileName, const std::string& levelName,
-                        GeneratedLevel& level)
+                        LevelContent& level)
 {
     using namespace level_class_text;
     SourceLines lines(text, fileName);
@@ -171,7 +171,7 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
     lines.expectEnd();
 }
 
-void readObstacleClassText(const std::string& text, const std::string& fileName, GeneratedLevel& level)
+void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level)
 {
     using namespace obstacle_class_text;
     SourceLines lines(text, fileName);
@@ -234,9 +234,9 @@ std::string readSourceFile(const std::string& path)
     }
 }
 
-GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName)
+LevelContent readLevelSources(const std::string& projectDir, const std::string& levelName)
 {
-    GeneratedLevel level;
+    LevelContent level;
     const std::string levelPath = levelClassPath(projectDir, levelName);
     readLevelClassText(readSourceFile(levelPath), levelPath, levelName, level);
     const std::string obstaclePath = obstacleClassPath(projectDir, levelName);
@@ -244,7 +244,7 @@ GeneratedLevel readLevelSources(const std::string& projectDir, const std::string
     return level;
 }
 
-void applyGeneratedLevel(LevelModel& model, const GeneratedLevel& level)
+void applyGeneratedLevel(LevelModel& model, const LevelContent& level)
 {
     model.fieldColumns = level.fieldColumns;
     model.fieldRows = level.fieldRows;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "model/level_content.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -16,26 +17,16 @@ public:
     using Exception::Exception;
 };
 
-/// What the level class file and the obstacle class file hold.
-struct GeneratedLevel {
-    int32_t fieldColumns = 1;
-    int32_t fieldRows = 1;
-    std::vector<int32_t> cells = std::vector<int32_t>(1, 0);  // row by row, fieldColumns * fieldRows values
-    int32_t tileWidth = 0;
-    int32_t tileHeight = 0;
-    std::vector<TRect> obstacles;  // obstacle k at index k - 1
-    TRect entrance{};
-};
 
 /// Reads the text of a level class file for levelName into level's field and
 /// tile size. Anything but the exact text the writer gives raises
 /// ESourceFormatError naming fileName and the line.
 void readLevelClassText(const std::string& text, const std::string& fileName, const std::string& levelName,
-                        GeneratedLevel& level);
+                        LevelContent& level);
 
 /// Reads the text of an obstacle class file into level's obstacles and entrance,
 /// refusing anything else as readLevelClassText does.
-void readObstacleClassText(const std::string& text, const std::string& fileName, GeneratedLevel& level);
+void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level);
 
 /// The text of one generated source file, through the safe read. A file that
 /// cannot be read raises ESourceFormatError: "<path>: файл не открывается" for
@@ -45,10 +36,10 @@ std::string readSourceFile(const std::string& path);
 
 /// Reads both files of levelName below projectDir (which ends in '/') with
 /// readSourceFile.
-GeneratedLevel readLevelSources(const std::string& projectDir, const std::string& levelName);
+LevelContent readLevelSources(const std::string& projectDir, const std::string& levelName);
 
 /// Puts a read level into the model: field size and cells, tile size, obstacles
 /// and entrance. Everything else of the model stays.
-void applyGeneratedLevel(LevelModel& model, const GeneratedLevel& level);
+void applyGeneratedLevel(LevelModel& model, const LevelContent& level);
 
 } // namespace kestrom

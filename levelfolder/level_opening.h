@@ -25,7 +25,7 @@ std::string projectFolderForChoice(const std::string& path);
 /// A level read back from a project folder.
 struct OpenedLevel {
     std::string projectDir;   // ending in '/'
-    GeneratedLevel level;     // the field, tile size, obstacles and entrance of the sources
+    LevelContent level;     // the field, tile size, obstacles and entrance of the sources
     SourcePair sources;       // the two files' bytes as read
     PixelImage tileset;       // bmp/qwer.bmp, the picture of the last import
     int32_t splitColumns = 0; // the split that gives the generated tile size; 0 when none does

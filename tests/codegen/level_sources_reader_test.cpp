@@ -20,7 +20,7 @@ TEST_P(RoundTrip, ReadingAndWritingAgainGivesTheSameBytes)
     const std::string levelBytes = readBytes(levelFile());
     const std::string obstacleBytes = readBytes(obstacleFile());
 
-    const GeneratedLevel read = readLevelSources(model->projectDir, "Etap0");
+    const LevelContent read = readLevelSources(model->projectDir, "Etap0");
     EXPECT_EQ(read.fieldColumns, composed->fieldColumns);
     EXPECT_EQ(read.fieldRows, composed->fieldRows);
     EXPECT_EQ(read.tileWidth, composed->tileWidth);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(GeneratedLevels, RoundTrip, ::testing::ValuesIn(generat
 TEST_F(ProjectFolder, ReaderTakesTheFieldCellsInTheirPlaces)
 {
     generateLevelSources(*model, "Etap0");
-    const GeneratedLevel read = readLevelSources(model->projectDir, "Etap0");
+    const LevelContent read = readLevelSources(model->projectDir, "Etap0");
     EXPECT_EQ(read.cells, (std::vector<int32_t>{1, 2, 3, 0, 4, 4}));
     EXPECT_EQ(read.entrance, (TRect{200, 150, 0, 0}));
 

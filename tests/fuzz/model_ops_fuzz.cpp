@@ -77,7 +77,7 @@ __attribute__((no_sanitize("coverage"))) void checkMaps(const LevelModel& m)
 /// The two files just generated, read back: they must hold what the model held.
 __attribute__((no_sanitize("coverage"))) void checkReadBack(const LevelModel& m)
 {
-    GeneratedLevel level;
+    LevelContent level;
     try {
         level = readLevelSources(m.projectDir, "Etap0");
     } catch (const ESourceFormatError& refused) {

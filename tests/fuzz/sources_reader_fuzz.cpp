@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string fileName = obstacleFile ? "src/Ogetap0.java" : "src/Etap0.java";
 
-    GeneratedLevel level;
+    LevelContent level;
     try {
         if (obstacleFile)
             readObstacleClassText(text, fileName, level);

@@ -47,7 +47,7 @@ TEST_F(SourceBackups, TheFirstReplacementIsBackedUpAndTheBackupOpensAsTheOldLeve
     const std::string oldLevel = readBytes(file("src/Etap0.java"));
     const std::string oldObstacles = readBytes(file("src/Ogetap0.java"));
     const std::string bitmap = readBytes(file("bmp/qwer.bmp"));
-    const GeneratedLevel before = readLevelSources(dir(), "Etap0");
+    const LevelContent before = readLevelSources(dir(), "Etap0");
     changeLevel(9);
 
     const GenerationOutcome generated = generateLevel(*model, "Etap0", session);
