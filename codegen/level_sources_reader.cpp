@@ -244,19 +244,4 @@ LevelContent readLevelSources(const std::string& projectDir, const std::string& 
     return level;
 }
 
-void applyGeneratedLevel(LevelModel& model, const LevelContent& level)
-{
-    model.fieldColumns = level.fieldColumns;
-    model.fieldRows = level.fieldRows;
-    for (int32_t r = 0; r < model.fieldRows; ++r)
-        for (int32_t c = 0; c < model.fieldColumns; ++c)
-            model.fieldMap[c][r] = level.cells[static_cast<size_t>(r) * model.fieldColumns + c];
-    model.tileWidth = level.tileWidth;
-    model.tileHeight = level.tileHeight;
-    model.obstacleCount = static_cast<int32_t>(level.obstacles.size());
-    for (int32_t k = 1; k <= model.obstacleCount; ++k)
-        model.obstacles[k] = level.obstacles[static_cast<size_t>(k - 1)];
-    model.entrance = {level.entrance.Left, level.entrance.Top, 0, 0};
-}
-
 } // namespace kestrom

@@ -38,8 +38,4 @@ std::string readSourceFile(const std::string& path);
 /// readSourceFile.
 LevelContent readLevelSources(const std::string& projectDir, const std::string& levelName);
 
-/// Puts a read level into the model: field size and cells, tile size, obstacles
-/// and entrance. Everything else of the model stays.
-void applyGeneratedLevel(LevelModel& model, const LevelContent& level);
-
 } // namespace kestrom

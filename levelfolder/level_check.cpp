@@ -6,31 +6,14 @@
 #include <optional>
 #include <ostream>
 
-#include "imageio/bmp_reader.h"
 #include "imageio/file_errors.h"
 #include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
 #include "codegen/level_name.h"
 #include "levelfolder/level_opening.h"
+#include "model/tile_slicing.h"
 
 namespace kestrom {
-
-namespace {
-
-// Without an import there is no bmp/qwer.bmp; the check then cuts the game's
-// own picture, which is what the phone will cut.
-std::optional<PixelImage> tilesetIfThere(const std::string& projectDir)
-{
-    try {
-        return readBmpFile(projectDir + IntermediateBmpName);
-    } catch (const EFOpenError& error) {
-        if (error.ErrorCode == ENOENT || error.ErrorCode == ENOTDIR)
-            return std::nullopt;
-        throw;
-    }
-}
-
-} // namespace
 
 PictureFacts readGameImageFacts(const std::string& projectDir, const std::string& levelName)
 {
@@ -56,13 +39,11 @@ std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::str
 
 CheckedLevel readLevelForCheck(const std::string& dir)
 {
-    const std::string projectDir = projectFolderOf(dir);
-    CheckedLevel checked{std::make_unique<LevelModel>(), {}};
-    checked.model->projectDir = projectDir;
-    applyGeneratedLevel(*checked.model, readLevelSources(projectDir, LevelName));
-    if (std::optional<PixelImage> tileset = tilesetIfThere(projectDir))
-        checked.model->tileset = std::move(*tileset);
-    checked.gameImage = readGameImageFacts(projectDir, LevelName);
+    // Without an import there is no bmp/qwer.bmp; the check then cuts the game's
+    // own picture, which is what the phone will cut.
+    ProjectLevel read = readProjectLevel(dir, TilesetNeed::IfThere, LevelName);
+    CheckedLevel checked{std::make_unique<LevelDocument>(), readGameImageFacts(read.projectDir, LevelName)};
+    openProjectLevel(*checked.document, std::move(read), PaletteGridRows);
     return checked;
 }
 
@@ -76,7 +57,7 @@ int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& er
         return 2;
     }
 
-    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage);
+    const std::vector<Finding> findings = checkLevelForGame(checked.level(), checked.gameImage);
     for (const Finding& f : findings)
         out << f.text << '\n';
     if (findings.empty())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/game_check.h"
+#include "model/level_document.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -22,13 +23,15 @@ PictureFacts readGameImageFacts(const std::string& projectDir, const std::string
 /// in place of the one for a missing picture.
 std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName);
 
-/// A level as --check reads it: the sources generated into dir put into a
-/// model, bmp/qwer.bmp as its tileset when the project has one, and what was
-/// found about res/<level>.png. Raises the editor's exceptions, naming the file,
-/// for a source, the bitmap or the picture that cannot be read.
+/// A level as --check reads it: the sources generated into dir opened in a
+/// level document (bmp/qwer.bmp as its tileset when the project has one, with
+/// the split that gives the tile size), and what was found about
+/// res/<level>.png. Raises the editor's exceptions, naming the file, for a
+/// source, the bitmap or the picture that cannot be read.
 struct CheckedLevel {
-    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<LevelDocument> document;
     PictureFacts gameImage;
+    const LevelModel& level() const { return document->level(); }
 };
 CheckedLevel readLevelForCheck(const std::string& dir);
 

@@ -1,13 +1,15 @@
-// Reading a project's sources and bitmap back and putting them into the model in the window's order.
+// Reading a project's sources and bitmap back, and handing them to the level document.
 #include "levelfolder/level_opening.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "codegen/generation_run.h"
+#include "codegen/level_sources_reader.h"
 #include "imageio/bmp_reader.h"
+#include "imageio/file_errors.h"
 #include "imageio/tileset_import.h"
-#include "model/number_text.h"
 #include "model/tile_slicing.h"
 
 namespace kestrom {
@@ -34,30 +36,42 @@ std::string projectFolderForChoice(const std::string& path)
     return projectFolderOf(folder.string());
 }
 
-OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName)
+PixelImage readProjectTileset(const std::string& projectDir)
 {
-    OpenedLevel opened;
-    opened.projectDir = projectFolderOf(dir);
-    const std::string levelPath = levelClassPath(opened.projectDir, levelName);
-    opened.sources.levelClass = readSourceFile(levelPath);
-    readLevelClassText(*opened.sources.levelClass, levelPath, levelName, opened.level);
-    const std::string obstaclePath = obstacleClassPath(opened.projectDir, levelName);
-    opened.sources.obstacleClass = readSourceFile(obstaclePath);
-    readObstacleClassText(*opened.sources.obstacleClass, obstaclePath, opened.level);
-    opened.tileset = readBmpFile(opened.projectDir + IntermediateBmpName);
-    opened.splitColumns = splitCountForTile(opened.tileset.width, opened.level.tileWidth, MaxTileColumns);
-    opened.splitRows = splitCountForTile(opened.tileset.height, opened.level.tileHeight, MaxTileRows);
-    return opened;
+    return readBmpFile(projectDir + IntermediateBmpName);
 }
 
-void applyOpenedLevel(LevelModel& model, OpenedLevel& opened, int32_t paletteRows)
+ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const std::string& levelName)
 {
-    model.tileset = std::move(opened.tileset);
-    model.projectDir = opened.projectDir;
-    if (opened.splitFound())
-        splitTileset(model, model.tileset.width, model.tileset.height, opened.splitColumns, opened.splitRows,
-                     paletteRows);
-    applyGeneratedLevel(model, opened.level);
+    ProjectLevel read;
+    read.projectDir = projectFolderOf(dir);
+    const std::string levelPath = levelClassPath(read.projectDir, levelName);
+    read.sources.levelClass = readSourceFile(levelPath);
+    readLevelClassText(*read.sources.levelClass, levelPath, levelName, read.content);
+    const std::string obstaclePath = obstacleClassPath(read.projectDir, levelName);
+    read.sources.obstacleClass = readSourceFile(obstaclePath);
+    readObstacleClassText(*read.sources.obstacleClass, obstaclePath, read.content);
+    try {
+        read.tileset = readProjectTileset(read.projectDir);
+    } catch (const EFOpenError& error) {
+        // Without an import there is no bmp/qwer.bmp; anything else in its way is said.
+        const bool missing = error.ErrorCode == ENOENT || error.ErrorCode == ENOTDIR;
+        if (need == TilesetNeed::Required || !missing)
+            throw;
+    }
+    if (read.tileset) {
+        read.splitColumns = splitCountForTile(read.tileset->width, read.content.tileWidth, MaxTileColumns);
+        read.splitRows = splitCountForTile(read.tileset->height, read.content.tileHeight, MaxTileRows);
+    }
+    return read;
+}
+
+void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows, const ControlValues& shown)
+{
+    PixelImage tileset = level.tileset ? std::move(*level.tileset) : PixelImage{};
+    const bool split = level.splitFound();
+    document.open(level.content, std::move(tileset), level.projectDir, split ? level.splitColumns : 0,
+                  split ? level.splitRows : 0, paletteRows, shown);
 }
 
 } // namespace kestrom

@@ -1,13 +1,14 @@
-// Opening the level generated into a project folder, for the window and the command line alike.
+// Reading the level generated into a project folder, once, for the window's open, --check, --reach and a restore.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "codegen/level_sources_reader.h"
 #include "codegen/level_name.h"
 #include "levelfolder/source_pair.h"
-#include "model/level_model.h"
+#include "model/level_content.h"
+#include "model/level_document.h"
 #include "model/pixel_image.h"
 
 namespace kestrom {
@@ -22,13 +23,17 @@ std::string projectFolderOf(const std::string& dir);
 /// Ends in '/'.
 std::string projectFolderForChoice(const std::string& path);
 
+/// Whether the tileset bitmap must be there: the window shows it, while --check
+/// and --reach do without it.
+enum class TilesetNeed { Required, IfThere };
+
 /// A level read back from a project folder.
-struct OpenedLevel {
-    std::string projectDir;   // ending in '/'
-    LevelContent level;     // the field, tile size, obstacles and entrance of the sources
-    SourcePair sources;       // the two files' bytes as read
-    PixelImage tileset;       // bmp/qwer.bmp, the picture of the last import
-    int32_t splitColumns = 0; // the split that gives the generated tile size; 0 when none does
+struct ProjectLevel {
+    std::string projectDir;            // ending in '/'
+    LevelContent content;              // the field, tile size, obstacles and entrance of the sources
+    SourcePair sources;                // the two files' bytes as read
+    std::optional<PixelImage> tileset; // bmp/qwer.bmp, the picture of the last import, when read
+    int32_t splitColumns = 0;          // the split that gives the generated tile size; 0 when none does
     int32_t splitRows = 0;
 
     bool splitFound() const { return splitColumns > 0 && splitRows > 0; }
@@ -37,14 +42,20 @@ struct OpenedLevel {
 /// Reads the level generated into dir: both sources (ESourceFormatError naming
 /// the file and line for anything the writers would not write, or
 /// "<path>: файл не открывается"), then bmp/qwer.bmp (EFOpenError, EFReadError,
-/// EBmpError), and finds the split. Every file goes through the safe read, so
+/// EBmpError; with IfThere a bitmap that is not there is no error), and works
+/// out the split from the tile size. Every file goes through the safe read, so
 /// a FIFO, device or folder at any of them is refused at once.
-OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName = LevelName);
+ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const std::string& levelName = LevelName);
 
-/// Puts an opened level into model: the tileset and project folder, the split
-/// (when one was found; its palette laid out in paletteRows), then the field,
-/// tile size, obstacles and entrance of the sources. Nothing else changes.
-/// Moves the tileset out of opened.
-void applyOpenedLevel(LevelModel& model, OpenedLevel& opened, int32_t paletteRows);
+/// bmp/qwer.bmp of a project folder, for a level that comes back without its
+/// tileset (a snapshot); raises as readProjectLevel does.
+PixelImage readProjectTileset(const std::string& projectDir);
+
+/// Hands a read level to document: a fresh level with the split found (its
+/// palette laid out in paletteRows), the field, tile size and markup of the
+/// sources, the tileset (when read) and the project folder. The window shows
+/// `shown` beside it.
+void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows,
+                      const ControlValues& shown = startControls());
 
 } // namespace kestrom

@@ -1,52 +1,10 @@
-// Capturing and putting back the single values, map cells and table slots of an edit.
+// Capturing and putting back the map cells of an edit.
 #include "model/level_delta.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kestrom {
-
-LevelScalars LevelScalars::of(const LevelModel& m)
-{
-    LevelScalars s;
-    s.tileCount = m.tileCount;
-    s.tileWidth = m.tileWidth;
-    s.tileHeight = m.tileHeight;
-    s.fieldColumns = m.fieldColumns;
-    s.fieldRows = m.fieldRows;
-    s.sizingTileWidth = m.sizingTileWidth;
-    s.sizingTileHeight = m.sizingTileHeight;
-    s.maxFieldWidth = m.maxFieldWidth;
-    s.maxFieldHeight = m.maxFieldHeight;
-    s.fieldWidth = m.fieldWidth;
-    s.fieldHeight = m.fieldHeight;
-    s.obstacleCount = m.obstacleCount;
-    s.guardCount = m.guardCount;
-    s.entrance = m.entrance;
-    s.exitZone = m.exitZone;
-    s.dragStart = m.dragStart;
-    return s;
-}
-
-void LevelScalars::applyTo(LevelModel& m) const
-{
-    m.tileCount = tileCount;
-    m.tileWidth = tileWidth;
-    m.tileHeight = tileHeight;
-    m.fieldColumns = fieldColumns;
-    m.fieldRows = fieldRows;
-    m.sizingTileWidth = sizingTileWidth;
-    m.sizingTileHeight = sizingTileHeight;
-    m.maxFieldWidth = maxFieldWidth;
-    m.maxFieldHeight = maxFieldHeight;
-    m.fieldWidth = fieldWidth;
-    m.fieldHeight = fieldHeight;
-    m.obstacleCount = obstacleCount;
-    m.guardCount = guardCount;
-    m.entrance = entrance;
-    m.exitZone = exitZone;
-    m.dragStart = dragStart;
-}
 
 void MapDelta::add(int32_t column, int32_t row, int32_t before, int32_t after)
 {
@@ -109,34 +67,6 @@ void MapDelta::shrink()
     runs_.shrink_to_fit();
     before_.shrink_to_fit();
     after_.shrink_to_fit();
-}
-
-TRect* rectTable(LevelModel& model, RectChange::Table table)
-{
-    switch (table) {
-    case RectChange::Tiles: return model.tileRects;
-    case RectChange::Obstacles: return model.obstacles;
-    case RectChange::GuardPosts: return model.guardPosts;
-    }
-    return model.tileRects;
-}
-
-const TRect* rectTable(const LevelModel& model, RectChange::Table table)
-{
-    return rectTable(const_cast<LevelModel&>(model), table);
-}
-
-bool sameLevelData(const LevelModel& a, const LevelModel& b)
-{
-    if (!(LevelScalars::of(a) == LevelScalars::of(b)))
-        return false;
-    // TRect is four 32-bit integers without padding: equal bytes are equal rectangles.
-    static_assert(sizeof(TRect) == 4 * sizeof(int32_t));
-    for (auto table : {RectChange::Tiles, RectChange::Obstacles, RectChange::GuardPosts})
-        if (std::memcmp(rectTable(a, table), rectTable(b, table), sizeof(TRect) * TableSize) != 0)
-            return false;
-    return std::memcmp(a.fieldMap, b.fieldMap, sizeof a.fieldMap) == 0 &&
-           std::memcmp(a.paletteMap, b.paletteMap, sizeof a.paletteMap) == 0;
 }
 
 } // namespace kestrom

@@ -1,4 +1,4 @@
-// What one edit changed in the level: its single values, the map cells and the table slots it touched.
+// What one edit changed in the level's maps and tables: the cells and slots it touched.
 #pragma once
 
 #include <cstddef>
@@ -8,35 +8,6 @@
 #include "model/level_model.h"
 
 namespace kestrom {
-
-/// The level's single values, as an edit can change them. The picked tile, the
-/// label font, the tileset and the project folder are no part of it: a pick is
-/// no edit, and the other three change only with an import or an open.
-struct LevelScalars {
-    int32_t tileCount = 0;
-    int32_t tileWidth = 0;
-    int32_t tileHeight = 0;
-    int32_t fieldColumns = 1;
-    int32_t fieldRows = 1;
-    double sizingTileWidth = 0;
-    double sizingTileHeight = 0;
-    double maxFieldWidth = 0;
-    double maxFieldHeight = 0;
-    double fieldWidth = 0;
-    double fieldHeight = 0;
-    int32_t obstacleCount = 0;
-    int32_t guardCount = 0;
-    TRect entrance{};
-    TRect exitZone{};
-    TPoint dragStart{};
-
-    static LevelScalars of(const LevelModel& model);
-    void applyTo(LevelModel& model) const;
-    friend bool operator==(const LevelScalars&, const LevelScalars&) = default;
-};
-
-/// A map of the model: fieldMap or paletteMap.
-using LevelMap = int32_t[TableSize][TableSize];
 
 /// Changed cells of one map, kept as runs down a column so that putting a
 /// cleared field back costs one copy per column, as the clear itself did. A run
@@ -84,19 +55,10 @@ private:
 
 /// A table slot that changed: a tile rectangle, an obstacle or a guard post.
 struct RectChange {
-    enum Table : uint8_t { Tiles, Obstacles, GuardPosts };
-    Table table;
+    int table;  // as LevelData::eachTable numbers it
     int32_t slot;
     TRect before;
     TRect after;
 };
-
-/// The table of the model that a RectChange names.
-TRect* rectTable(LevelModel& model, RectChange::Table table);
-const TRect* rectTable(const LevelModel& model, RectChange::Table table);
-
-/// True when both hold the same level: every single value of LevelScalars,
-/// every entry of both maps and of the three tables, inside the field or not.
-bool sameLevelData(const LevelModel& a, const LevelModel& b);
 
 } // namespace kestrom

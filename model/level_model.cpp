@@ -1,7 +1,8 @@
-// The model's zeroed allocation and the field count's one setter, which keeps the field inside fieldMap.
+// The model's zeroed allocation, the field count's one setter, and comparing levels through their one list.
 #include "model/level_model.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace kestrom {
@@ -32,6 +33,25 @@ FieldCount& FieldCount::operator=(int64_t value)
         value = TableSize;
     value_ = static_cast<int32_t>(value);
     return *this;
+}
+
+LevelTable& LevelData::table(int index)
+{
+    LevelTable* found = &tileRects;
+    eachTable([&](int i, const char*, auto member) {
+        if (i == index)
+            found = &(this->*member);
+    });
+    return *found;
+}
+
+const LevelTable& LevelData::table(int index) const { return const_cast<LevelData*>(this)->table(index); }
+
+bool sameLevel(const LevelData& a, const LevelData& b)
+{
+    // The lists cover every byte of a level (level_model.h checks it), and no
+    // member has padding or a value with two spellings: equal bytes, equal levels.
+    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(LevelData)) == 0;
 }
 
 } // namespace kestrom

@@ -42,35 +42,35 @@ void setExitZone(LevelModel& model, int32_t x, int32_t y)
     model.exitZone = TRect{model.dragStart.X, model.dragStart.Y, x, y};
 }
 
-int32_t markupPress(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+MarkupEffect markupPressed(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
 {
     switch (tool) {
     case toolObstacle:
     case toolExitZone:
         beginDrag(model, x, y);
-        return NotAdded;
+        return {MarkupEffect::DragBegun};
     case toolGuardPost:
-        return addGuardPost(model, x, y);
+        return {MarkupEffect::GuardPostAdded, addGuardPost(model, x, y)};
     case toolEntrance:
         setEntrance(model, x, y);
-        return NotAdded;
+        return {MarkupEffect::EntranceSet};
     case toolNone:
     case toolGuardSetup:
-        return NotAdded;
+        break;
     }
-    return NotAdded;
+    return {};
 }
 
-int32_t markupRelease(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+MarkupEffect markupReleased(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
 {
     switch (tool) {
     case toolObstacle:
-        return addObstacle(model, x, y);
+        return {MarkupEffect::ObstacleAdded, addObstacle(model, x, y)};
     case toolExitZone:
         setExitZone(model, x, y);
-        return NotAdded;
+        return {MarkupEffect::ExitZoneSet};
     default:
-        return NotAdded;
+        return {};
     }
 }
 

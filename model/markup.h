@@ -30,9 +30,26 @@ void deleteLastGuardPost(LevelModel& model);
 void setEntrance(LevelModel& model, int32_t x, int32_t y);
 void setExitZone(LevelModel& model, int32_t x, int32_t y);
 
-/// A press or a release on the markup picture under the given tool. Returns the
-/// number of the mark it added, or NotAdded.
-int32_t markupPress(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
-int32_t markupRelease(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
+/// What a press or a release did under the tool in force.
+struct MarkupEffect {
+    enum Kind { Nothing, DragBegun, GuardPostAdded, EntranceSet, ObstacleAdded, ExitZoneSet };
+    Kind kind = Nothing;
+    int32_t number = NotAdded;  // the mark added, for GuardPostAdded and ObstacleAdded; NotAdded when full
+};
+
+/// A press or a release on the markup picture under the given tool: the one
+/// place the tools are told apart.
+MarkupEffect markupPressed(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
+MarkupEffect markupReleased(LevelModel& model, MarkupTool tool, int32_t x, int32_t y);
+
+/// The number of the mark a press or a release added, or NotAdded.
+inline int32_t markupPress(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+{
+    return markupPressed(model, tool, x, y).number;
+}
+inline int32_t markupRelease(LevelModel& model, MarkupTool tool, int32_t x, int32_t y)
+{
+    return markupReleased(model, tool, x, y).number;
+}
 
 } // namespace kestrom

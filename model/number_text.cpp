@@ -84,4 +84,23 @@ double checkedDivide(double a, double b)
     return a / b;
 }
 
+const char* countNoun(int64_t count, const char* one, const char* few, const char* many)
+{
+    const int64_t n = count < 0 ? -(count % 100) : count % 100;
+    if (n >= 11 && n <= 14)
+        return many;
+    switch (n % 10) {
+    case 1: return one;
+    case 2:
+    case 3:
+    case 4: return few;
+    default: return many;
+    }
+}
+
+std::string countText(int64_t count, const char* one, const char* few, const char* many)
+{
+    return numberText(count) + " " + countNoun(count, one, few, many);
+}
+
 } // namespace kestrom

@@ -17,6 +17,13 @@ std::string sizeText(const std::string& width, const std::string& height);
 /// most two decimals, rounded half up, none when whole: "19,2", "33,33", "32".
 std::string quotientText(int64_t numerator, int64_t denominator);
 
+/// A count with its noun in Russian agreement: countText(1, "клетка", "клетки",
+/// "клеток") is "1 клетка", 3 gives "3 клетки", 5, 11 and 112 "… клеток".
+std::string countText(int64_t count, const char* one, const char* few, const char* many);
+
+/// "клетка", "клетки" or "клеток", as countText agrees it with count.
+const char* countNoun(int64_t count, const char* one, const char* few, const char* many);
+
 /// The text of a whole floating-point number; -0 is "0".
 std::string numberText(double wholeValue);
 

@@ -13,6 +13,10 @@ namespace kestrom {
 constexpr int32_t MaxTileColumns = 20;
 constexpr int32_t MaxTileRows = 20;
 
+/// The rows of the window's palette grids, by which the palette is laid out;
+/// a level opened without a window is laid out the same way.
+constexpr int32_t PaletteGridRows = 15;
+
 /// Sets tileCount, the tile size (rounded, ties to even) and slots 1..tileCount
 /// of tileRects, clears palette entries an earlier, larger split left, then lays
 /// the palette out. Raises EOutOfBounds for counts outside 1..20 or a palette

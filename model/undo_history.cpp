@@ -7,13 +7,6 @@
 
 namespace kestrom {
 
-/// The three tables as they were when the open step began.
-struct UndoHistory::Tables {
-    TRect tiles[TableSize];
-    TRect obstacles[TableSize];
-    TRect guardPosts[TableSize];
-};
-
 size_t UndoStep::bytes() const
 {
     return sizeof(UndoStep) + name.capacity() + field.bytes() + palette.bytes() + rects.capacity() * sizeof(RectChange) +
@@ -103,39 +96,35 @@ void UndoHistory::MapNotes::clear()
         area.clear();
 }
 
-UndoHistory::UndoHistory(size_t byteLimit) : byteLimit_(byteLimit), tablesBefore_(std::make_unique<Tables>()) {}
+UndoHistory::UndoHistory(size_t byteLimit)
+    : byteLimit_(byteLimit), tablesBefore_(std::make_unique<LevelTable[]>(LevelData::TableCount))
+{
+}
 
 UndoHistory::~UndoHistory() = default;
 
-void UndoHistory::begin(const LevelModel& model)
+void UndoHistory::begin(const LevelData& level)
 {
     if (depth_++ > 0)
         return;
     name_.clear();
-    scalarsBefore_ = LevelScalars::of(model);
-    std::memcpy(tablesBefore_->tiles, model.tileRects, sizeof model.tileRects);
-    std::memcpy(tablesBefore_->obstacles, model.obstacles, sizeof model.obstacles);
-    std::memcpy(tablesBefore_->guardPosts, model.guardPosts, sizeof model.guardPosts);
+    scalarsBefore_ = level;
+    for (int t = 0; t < LevelData::TableCount; ++t)
+        std::memcpy(tablesBefore_[size_t(t)], level.table(t), sizeof(LevelTable));
     controlsBefore_.reset();
     controlsAfter_.reset();
 }
 
-void UndoHistory::noteFieldCell(const LevelModel& model, int32_t column, int32_t row)
+void UndoHistory::noteCell(const LevelData& level, int map, int32_t column, int32_t row)
 {
     if (recording())
-        fieldNotes_.note(model.fieldMap, column, row);
+        notes_[map].note(level.map(map), column, row);
 }
 
-void UndoHistory::noteFieldArea(const LevelModel& model, int32_t columns, int32_t rows)
+void UndoHistory::noteArea(const LevelData& level, int map, int32_t columns, int32_t rows)
 {
     if (recording())
-        fieldNotes_.noteArea(model.fieldMap, columns, rows);
-}
-
-void UndoHistory::notePaletteArea(const LevelModel& model, int32_t columns, int32_t rows)
-{
-    if (recording())
-        paletteNotes_.noteArea(model.paletteMap, columns, rows);
+        notes_[map].noteArea(level.map(map), columns, rows);
 }
 
 void UndoHistory::setControlsBefore(const ControlValues& values)
@@ -150,7 +139,7 @@ void UndoHistory::setControlsAfter(const ControlValues& values)
         controlsAfter_ = values;
 }
 
-bool UndoHistory::end(const LevelModel& model, const std::string& name)
+bool UndoHistory::end(const LevelData& level, const std::string& name)
 {
     if (depth_ == 0)
         return false;
@@ -163,24 +152,19 @@ bool UndoHistory::end(const LevelModel& model, const std::string& name)
     UndoStep step;
     step.name = name.empty() ? name_ : name;
     step.before = scalarsBefore_;
-    step.after = LevelScalars::of(model);
-    step.field = fieldNotes_.changes(model.fieldMap);
-    step.palette = paletteNotes_.changes(model.paletteMap);
-    fieldNotes_.clear();
-    paletteNotes_.clear();
-    const struct {
-        RectChange::Table table;
-        const TRect* before;
-    } tables[] = {{RectChange::Tiles, tablesBefore_->tiles},
-                  {RectChange::Obstacles, tablesBefore_->obstacles},
-                  {RectChange::GuardPosts, tablesBefore_->guardPosts}};
-    for (const auto& t : tables) {
-        const TRect* now = rectTable(model, t.table);
-        if (std::memcmp(now, t.before, sizeof(TRect) * TableSize) == 0)
+    step.after = level;
+    for (int m = 0; m < LevelData::MapCount; ++m) {
+        step.map(m) = notes_[m].changes(level.map(m));
+        notes_[m].clear();
+    }
+    for (int t = 0; t < LevelData::TableCount; ++t) {
+        const TRect* now = level.table(t);
+        const TRect* before = tablesBefore_[size_t(t)];
+        if (std::memcmp(now, before, sizeof(LevelTable)) == 0)
             continue;
         for (int32_t k = 0; k < TableSize; ++k)
-            if (!(now[k] == t.before[k]))
-                step.rects.push_back(RectChange{t.table, k, t.before[k], now[k]});
+            if (!(now[k] == before[k]))
+                step.rects.push_back(RectChange{t, k, before[k], now[k]});
     }
     step.rects.shrink_to_fit();
     step.controlsBefore = std::move(controlsBefore_);
@@ -223,37 +207,36 @@ void UndoHistory::dropOldest()
 
 namespace {
 
-void putBack(LevelModel& model, const UndoStep& step, bool forward)
+void putBack(LevelData& level, const UndoStep& step, bool forward)
 {
-    (forward ? step.after : step.before).applyTo(model);
-    if (forward) {
-        step.field.redo(model.fieldMap);
-        step.palette.redo(model.paletteMap);
-    } else {
-        step.field.undo(model.fieldMap);
-        step.palette.undo(model.paletteMap);
+    static_cast<LevelScalars&>(level) = forward ? step.after : step.before;
+    for (int m = 0; m < LevelData::MapCount; ++m) {
+        if (forward)
+            step.map(m).redo(level.map(m));
+        else
+            step.map(m).undo(level.map(m));
     }
     for (const RectChange& r : step.rects)
-        rectTable(model, r.table)[r.slot] = forward ? r.after : r.before;
+        level.table(r.table)[r.slot] = forward ? r.after : r.before;
 }
 
 } // namespace
 
-const UndoStep* UndoHistory::undo(LevelModel& model)
+const UndoStep* UndoHistory::undo(LevelData& level)
 {
     if (recording() || next_ == 0)
         return nullptr;
     --next_;
-    putBack(model, steps_[next_], false);
+    putBack(level, steps_[next_], false);
     changed();
     return &steps_[next_];
 }
 
-const UndoStep* UndoHistory::redo(LevelModel& model)
+const UndoStep* UndoHistory::redo(LevelData& level)
 {
     if (recording() || next_ >= steps_.size())
         return nullptr;
-    putBack(model, steps_[next_], true);
+    putBack(level, steps_[next_], true);
     ++next_;
     changed();
     return &steps_[next_ - 1];
@@ -262,8 +245,8 @@ const UndoStep* UndoHistory::redo(LevelModel& model)
 void UndoHistory::reset(bool clean)
 {
     depth_ = 0;
-    fieldNotes_.clear();
-    paletteNotes_.clear();
+    for (MapNotes& notes : notes_)
+        notes.clear();
     steps_.clear();
     bytes_ = 0;
     next_ = 0;

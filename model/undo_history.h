@@ -36,6 +36,8 @@ struct UndoStep {
     LevelScalars after;
     MapDelta field;
     MapDelta palette;
+    MapDelta& map(int index) { return index == LevelData::Palette ? palette : field; }
+    const MapDelta& map(int index) const { return index == LevelData::Palette ? palette : field; }
     std::vector<RectChange> rects;
     std::optional<ControlValues> controlsBefore;
     std::optional<ControlValues> controlsAfter;
@@ -47,10 +49,10 @@ struct UndoStep {
 };
 
 /// A linear history of steps with a clean point. A step is recorded around the
-/// operations that make it: begin() before, end() after. Single values and the
-/// three tables are compared whole; map cells are compared where the operations
-/// said they would write (noteFieldCell, noteFieldArea, notePaletteArea), so a
-/// step keeps only the cells that really changed. Steps nest: what runs between
+/// operations that make it: begin() before, end() after. The level's single
+/// values and its tables, as LevelData lists them, are compared whole; map
+/// cells are compared where the operations said they would write (noteCell,
+/// noteArea), so a step keeps only the cells that really changed. Steps nest: what runs between
 /// the outermost begin() and its end() is one step.
 class UndoHistory {
 public:
@@ -64,13 +66,24 @@ public:
     // ---- recording ----
 
     /// Opens a step, or joins the one already open.
-    void begin(const LevelModel& model);
-    /// Before field cell (column, row) may change inside an open step. Cells
-    /// outside the table are ignored.
-    void noteFieldCell(const LevelModel& model, int32_t column, int32_t row);
-    /// Before the cells of columns 0..columns-1, rows 0..rows-1 may change.
-    void noteFieldArea(const LevelModel& model, int32_t columns, int32_t rows);
-    void notePaletteArea(const LevelModel& model, int32_t columns, int32_t rows);
+    void begin(const LevelData& level);
+    /// Before cell (column, row) of a map (LevelData::Map) may change inside an
+    /// open step. Cells outside the table are ignored.
+    void noteCell(const LevelData& level, int map, int32_t column, int32_t row);
+    /// Before the cells of columns 0..columns-1, rows 0..rows-1 of a map may change.
+    void noteArea(const LevelData& level, int map, int32_t columns, int32_t rows);
+    void noteFieldCell(const LevelData& level, int32_t column, int32_t row)
+    {
+        noteCell(level, LevelData::Field, column, row);
+    }
+    void noteFieldArea(const LevelData& level, int32_t columns, int32_t rows)
+    {
+        noteArea(level, LevelData::Field, columns, rows);
+    }
+    void notePaletteArea(const LevelData& level, int32_t columns, int32_t rows)
+    {
+        noteArea(level, LevelData::Palette, columns, rows);
+    }
     /// The window's values before and after the step; the first before and the
     /// last after count.
     void setControlsBefore(const ControlValues& values);
@@ -78,7 +91,7 @@ public:
     /// Closes what the matching begin() opened. The outermost end() keeps the
     /// step, named by the outermost non-empty name, unless it changed nothing.
     /// Returns true when a step was kept.
-    bool end(const LevelModel& model, const std::string& name);
+    bool end(const LevelData& level, const std::string& name);
     bool recording() const { return depth_ > 0; }
 
     // ---- moving through it (never while recording) ----
@@ -87,8 +100,8 @@ public:
     bool canRedo() const { return next_ < steps_.size(); }
     /// Puts the level back as it was before the newest done step; that step,
     /// or nullptr when there is none. The pointer stays valid until the next change of the history.
-    const UndoStep* undo(LevelModel& model);
-    const UndoStep* redo(LevelModel& model);
+    const UndoStep* undo(LevelData& level);
+    const UndoStep* redo(LevelData& level);
 
     /// Starts a new history: no steps; the level counts as clean or not.
     void reset(bool clean);
@@ -132,7 +145,6 @@ private:
         MapDelta changes(const LevelMap& map);
         void clear();
     };
-    struct Tables;
 
     void keep(UndoStep&& step);
     void changed() const
@@ -151,9 +163,8 @@ private:
     int depth_ = 0;
     std::string name_;
     LevelScalars scalarsBefore_;
-    std::unique_ptr<Tables> tablesBefore_;
-    MapNotes fieldNotes_;
-    MapNotes paletteNotes_;
+    std::unique_ptr<LevelTable[]> tablesBefore_;  // LevelData::TableCount tables
+    MapNotes notes_[LevelData::MapCount];
     std::optional<ControlValues> controlsBefore_;
     std::optional<ControlValues> controlsAfter_;
 };

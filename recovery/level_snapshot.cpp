@@ -1,24 +1,10 @@
-// Capturing a snapshot from the model and putting one back.
+// Capturing a snapshot of the level.
 #include "recovery/level_snapshot.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace kestrom {
-
-ControlValues WindowValues::startControls()
-{
-    ControlValues values;
-    values.hasSplitCounts = true;
-    values.tileColumns = 5;
-    values.tileRows = 5;
-    values.hasSizing = true;
-    values.markupWidth = 617;
-    values.markupHeight = 473;
-    return values;
-}
 
 std::string absoluteFolder(const std::string& folder)
 {
@@ -38,34 +24,13 @@ std::string absoluteFolder(const std::string& folder)
 
 LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window)
 {
-    LevelSnapshot snapshot{
+    return LevelSnapshot{
         .projectDir = absoluteFolder(model.projectDir),
-        .scalars = LevelScalars::of(model),
+        .level = LevelValue(model),
         .selectedTile = model.selectedTile,
         .labelFontSize = model.labelFontSize,
-        .fieldMap = MapCopy(model.fieldMap),
-        .paletteMap = MapCopy(model.paletteMap),
         .window = window,
     };
-    std::copy_n(model.tileRects, TableSize, snapshot.tileRects.begin());
-    std::copy_n(model.obstacles, TableSize, snapshot.obstacles.begin());
-    std::copy_n(model.guardPosts, TableSize, snapshot.guardPosts.begin());
-    return snapshot;
-}
-
-void applySnapshot(const LevelSnapshot& snapshot, LevelModel& model)
-{
-    if (!snapshot.fieldMap.valid() || !snapshot.paletteMap.valid())
-        throw std::invalid_argument("a level snapshot without its maps");
-    model.projectDir = snapshot.projectDir;
-    snapshot.scalars.applyTo(model);
-    model.selectedTile = snapshot.selectedTile;
-    model.labelFontSize = snapshot.labelFontSize;
-    std::copy(snapshot.tileRects.begin(), snapshot.tileRects.end(), model.tileRects);
-    std::copy(snapshot.obstacles.begin(), snapshot.obstacles.end(), model.obstacles);
-    std::copy(snapshot.guardPosts.begin(), snapshot.guardPosts.end(), model.guardPosts);
-    snapshot.fieldMap.copyTo(model.fieldMap);
-    snapshot.paletteMap.copyTo(model.paletteMap);
 }
 
 } // namespace kestrom

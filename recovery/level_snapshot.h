@@ -1,14 +1,13 @@
 // What a crash must not lose: the level a designer set and the window's values beside it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-#include "model/level_delta.h"
+#include "model/level_document.h"
 #include "model/level_model.h"
+#include "model/level_value.h"
 #include "model/undo_history.h"
-#include "recovery/map_copy.h"
 
 namespace kestrom {
 
@@ -22,42 +21,28 @@ struct WindowValues {
     int32_t fieldHeight = 0;  // "высота поля"
     ControlValues controls = startControls();
 
-    /// The undo history's window values of a fresh window: the split counts of
-    /// the boxes, no sizing texts, the markup picture at 617 x 473.
-    static ControlValues startControls();
     friend bool operator==(const WindowValues&, const WindowValues&) = default;
 };
 
-/// One moment of the level: every field of the model a designer set (all of
-/// both maps, all slots of the three tables), the picked tile, the label font
-/// size and the project folder, but not the tileset's pixels, which the window
-/// reloads from projectDir + "bmp/qwer.bmp".
+/// One moment of the level: the level itself (every value, table slot and map
+/// cell LevelData lists), the picked tile, the label font size and the project
+/// folder, but not the tileset's pixels, which the window reloads from
+/// projectDir + "bmp/qwer.bmp".
 struct LevelSnapshot {
     /// The model's projectDir made absolute against the working folder when it
     /// was relative, so that a restart elsewhere finds the same project.
     std::string projectDir;
-    LevelScalars scalars;
+    LevelValue level;
     int32_t selectedTile = 0;
     int32_t labelFontSize = 0;
-    std::array<TRect, TableSize> tileRects{};
-    std::array<TRect, TableSize> obstacles{};
-    std::array<TRect, TableSize> guardPosts{};
-    MapCopy fieldMap;
-    MapCopy paletteMap;
     WindowValues window;
 
     friend bool operator==(const LevelSnapshot&, const LevelSnapshot&) = default;
 };
 
-/// The snapshot of model and the window's values. Copies only (two maps of a
-/// megabyte each, three tables, the scalars): cheap enough for the window's
-/// thread at every change.
+/// The snapshot of a level and the window's values. One copy of the level:
+/// cheap enough for the window's thread at every change.
 LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window);
-
-/// Puts snapshot into model: every field captureSnapshot took, the tileset
-/// left as it is. Raises std::invalid_argument, before anything changes, for
-/// a snapshot whose maps were moved away.
-void applySnapshot(const LevelSnapshot& snapshot, LevelModel& model);
 
 /// folder as an absolute path: kept when empty or absolute, else put after
 /// the working folder ("project1/" becomes "/home/anna/project1/").

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "model/tile_slicing.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr const char* formatName = "kestrom level snapshot";
 constexpr int32_t highestSlot = TableSize - 1;
-constexpr int32_t highestCount = TableSize - 1;
-constexpr int32_t mostTiles = MaxTileColumns * MaxTileRows;
 
 // ---- writing ----
 
@@ -36,14 +35,6 @@ public:
     void integer(int64_t value)
     {
         char digits[24];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-    }
-
-    void real(double value, const char* name)
-    {
-        if (!std::isfinite(value))
-            throw SnapshotError(std::string("«") + name + "»: значение не число, JSON его не хранит");
-        char digits[32];
         text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     }
 
@@ -89,13 +80,6 @@ void writeInt(JsonText& out, const char* name, int64_t value, const char* indent
     out.text += ",\n";
 }
 
-void writeReal(JsonText& out, const char* name, double value)
-{
-    out.key(in2, name);
-    out.real(value, name);
-    out.text += ",\n";
-}
-
 void writeBool(JsonText& out, const char* name, bool value, const char* indent)
 {
     out.key(indent, name);
@@ -117,13 +101,13 @@ void writeRect(JsonText& out, const char* name, const TRect& value)
 }
 
 // Ends with the line break of its closing bracket; the caller adds what follows.
-void writeTable(JsonText& out, const char* name, const std::array<TRect, TableSize>& table)
+void writeTable(JsonText& out, const char* name, const LevelTable& table)
 {
     out.key(in2, name);
     out.text += '[';
     bool first = true;
     for (int32_t slot = 0; slot < TableSize; ++slot) {
-        const TRect& r = table[size_t(slot)];
+        const TRect& r = table[slot];
         if (r == TRect{})
             continue;
         out.text += first ? "\n" : ",\n";
@@ -148,13 +132,13 @@ void writeTable(JsonText& out, const char* name, const std::array<TRect, TableSi
     out.text += ']';
 }
 
-void writeMap(JsonText& out, const char* name, const MapCopy& map)
+void writeMap(JsonText& out, const char* name, const LevelMap& map)
 {
     out.key(in2, name);
     out.text += '[';
     bool first = true;
     for (int32_t column = 0; column < TableSize; ++column) {
-        const int32_t* cells = map.column(column);
+        const int32_t* cells = map[column];
         for (int32_t row = 0; row < TableSize;) {
             if (cells[row] == 0) {
                 ++row;
@@ -240,14 +224,6 @@ public:
         return wholeNumber(value(key), path(key), low, high);
     }
 
-    double real(const char* key) const
-    {
-        const QJsonValue v = value(key);
-        if (!v.isDouble() || !std::isfinite(v.toDouble()))
-            refuse(path(key), "ожидается число");
-        return v.toDouble();
-    }
-
     bool boolean(const char* key) const
     {
         const QJsonValue v = value(key);
@@ -279,12 +255,6 @@ public:
         return {anyInt32(a[0], where), anyInt32(a[1], where), anyInt32(a[2], where), anyInt32(a[3], where)};
     }
 
-    TPoint point(const char* key) const
-    {
-        const QJsonArray a = arrayOf(value(key), path(key), 2);
-        return {anyInt32(a[0], path(key)), anyInt32(a[1], path(key))};
-    }
-
     QJsonArray array(const char* key) const { return arrayOf(value(key), path(key)); }
 
 private:
@@ -292,9 +262,8 @@ private:
     std::string where_;
 };
 
-std::array<TRect, TableSize> readTable(const Fields& level, const char* name)
+void readTable(const Fields& level, const char* name, LevelTable& table)
 {
-    std::array<TRect, TableSize> table{};
     std::bitset<TableSize> seen;
     const QJsonArray entries = level.array(name);
     const std::string where = level.path(name);
@@ -305,16 +274,13 @@ std::array<TRect, TableSize> readTable(const Fields& level, const char* name)
         if (seen.test(size_t(slot)))
             refuse(where, "ячейка " + std::to_string(slot) + " дана дважды");
         seen.set(size_t(slot));
-        table[size_t(slot)] = {anyInt32(e[1], entry), anyInt32(e[2], entry), anyInt32(e[3], entry),
-                               anyInt32(e[4], entry)};
+        table[slot] = {anyInt32(e[1], entry), anyInt32(e[2], entry), anyInt32(e[3], entry), anyInt32(e[4], entry)};
     }
-    return table;
 }
 
-MapCopy readMap(const Fields& level, const char* name)
+void readMap(const Fields& level, const char* name, LevelMap& map)
 {
-    MapCopy map;
-    std::vector<bool> seen(MapCopy::CellCount);
+    std::vector<bool> seen(size_t(TableSize) * size_t(TableSize));
     const QJsonArray runs = level.array(name);
     const std::string where = level.path(name);
     for (qsizetype i = 0; i < runs.size(); ++i) {
@@ -335,32 +301,24 @@ MapCopy readMap(const Fields& level, const char* name)
             if (seen[cell])
                 refuse(where, "клетка " + std::to_string(column) + ", " + std::to_string(row) + " дана дважды");
             seen[cell] = true;
-            map.at(column, row) = wholeNumber(tiles[k], entry, 0, highestSlot);
+            map[column][row] = wholeNumber(tiles[k], entry, 0, highestSlot);
         }
     }
-    return map;
 }
 
-LevelScalars readScalars(const Fields& level)
+// Every value the level lists, by its name there; older snapshots' values that
+// are no part of the level (the sizing's working values, the drag's start) are passed over.
+void readLevel(const Fields& level, LevelData& into)
 {
-    LevelScalars s;
-    s.tileCount = level.integer("tileCount", 0, mostTiles);
-    s.tileWidth = level.integer("tileWidth");
-    s.tileHeight = level.integer("tileHeight");
-    s.fieldColumns = level.integer("fieldColumns", 1, TableSize);
-    s.fieldRows = level.integer("fieldRows", 1, TableSize);
-    s.sizingTileWidth = level.real("sizingTileWidth");
-    s.sizingTileHeight = level.real("sizingTileHeight");
-    s.maxFieldWidth = level.real("maxFieldWidth");
-    s.maxFieldHeight = level.real("maxFieldHeight");
-    s.fieldWidth = level.real("fieldWidth");
-    s.fieldHeight = level.real("fieldHeight");
-    s.obstacleCount = level.integer("obstacleCount", 0, highestCount);
-    s.guardCount = level.integer("guardCount", 0, highestCount);
-    s.entrance = level.rect("entrance");
-    s.exitZone = level.rect("exitZone");
-    s.dragStart = level.point("dragStart");
-    return s;
+    LevelScalars::eachValue([&](const char* name, auto member, ValueRange range) {
+        auto& value = into.*member;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, TRect>)
+            value = level.rect(name);
+        else
+            value = level.integer(name, range.low, range.high);
+    });
+    LevelData::eachTable([&](int, const char* name, auto member) { readTable(level, name, into.*member); });
+    LevelData::eachMap([&](int, const char* name, auto member) { readMap(level, name, into.*member); });
 }
 
 WindowValues readWindow(const Fields& window)
@@ -397,39 +355,27 @@ std::string snapshotJson(const LevelSnapshot& s)
 
     out.key(in1, "level");
     out.text += "{\n";
-    const LevelScalars& l = s.scalars;
-    writeInt(out, "tileCount", l.tileCount);
-    writeInt(out, "tileWidth", l.tileWidth);
-    writeInt(out, "tileHeight", l.tileHeight);
-    writeInt(out, "fieldColumns", l.fieldColumns);
-    writeInt(out, "fieldRows", l.fieldRows);
-    writeReal(out, "sizingTileWidth", l.sizingTileWidth);
-    writeReal(out, "sizingTileHeight", l.sizingTileHeight);
-    writeReal(out, "maxFieldWidth", l.maxFieldWidth);
-    writeReal(out, "maxFieldHeight", l.maxFieldHeight);
-    writeReal(out, "fieldWidth", l.fieldWidth);
-    writeReal(out, "fieldHeight", l.fieldHeight);
-    writeInt(out, "obstacleCount", l.obstacleCount);
-    writeInt(out, "guardCount", l.guardCount);
-    writeRect(out, "entrance", l.entrance);
-    writeRect(out, "exitZone", l.exitZone);
-    out.key(in2, "dragStart");
-    out.text += '[';
-    out.integer(l.dragStart.X);
-    out.text += ", ";
-    out.integer(l.dragStart.Y);
-    out.text += "],\n";
+    const LevelData& level = *s.level;
+    LevelScalars::eachValue([&](const char* name, auto member, ValueRange) {
+        const auto& value = level.*member;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, TRect>)
+            writeRect(out, name, value);
+        else
+            writeInt(out, name, int32_t(value));
+    });
     writeInt(out, "selectedTile", s.selectedTile);
     writeInt(out, "labelFontSize", s.labelFontSize);
-    writeTable(out, "tileRects", s.tileRects);
-    out.text += ",\n";
-    writeTable(out, "obstacles", s.obstacles);
-    out.text += ",\n";
-    writeTable(out, "guardPosts", s.guardPosts);
-    out.text += ",\n";
-    writeMap(out, "fieldMap", s.fieldMap);
-    out.text += ",\n";
-    writeMap(out, "paletteMap", s.paletteMap);
+    LevelData::eachTable([&](int, const char* name, auto member) {
+        writeTable(out, name, level.*member);
+        out.text += ",\n";
+    });
+    bool firstMap = true;
+    LevelData::eachMap([&](int, const char* name, auto member) {
+        if (!firstMap)
+            out.text += ",\n";
+        firstMap = false;
+        writeMap(out, name, level.*member);
+    });
     out.text += "\n  },\n";
 
     const WindowValues& w = s.window;
@@ -477,14 +423,9 @@ LevelSnapshot readSnapshotJson(std::string_view text)
     LevelSnapshot snapshot;
     snapshot.projectDir = root.text("projectDir");
     const Fields level = root.object("level");
-    snapshot.scalars = readScalars(level);
+    readLevel(level, snapshot.level.edit());
     snapshot.selectedTile = level.integer("selectedTile", 0, highestSlot);
     snapshot.labelFontSize = level.integer("labelFontSize");
-    snapshot.tileRects = readTable(level, "tileRects");
-    snapshot.obstacles = readTable(level, "obstacles");
-    snapshot.guardPosts = readTable(level, "guardPosts");
-    snapshot.fieldMap = readMap(level, "fieldMap");
-    snapshot.paletteMap = readMap(level, "paletteMap");
     if (version >= 2)
         snapshot.window = readWindow(root.object("window"));
     return snapshot;

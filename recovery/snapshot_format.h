@@ -10,20 +10,21 @@
 namespace kestrom {
 
 /// The format snapshotJson writes. Version 1 lacked the "window" object; it
-/// reads as the window's values at start.
-constexpr int32_t SnapshotVersion = 2;
+/// reads as the window's values at start. Versions 1 and 2 also kept the
+/// sizing's working values and the drag's start, which are read past.
+constexpr int32_t SnapshotVersion = 3;
 
 /// The snapshot as UTF-8 JSON text, one field a line:
-///   "format": "kestrom level snapshot", "version": 2, "projectDir": "...",
-///   "level": the model's scalars under their names in the model, "entrance"
-///     and "exitZone" as [Left, Top, Right, Bottom], "dragStart" as [X, Y],
-///     the tables "tileRects", "obstacles", "guardPosts" as [slot, Left, Top,
-///     Right, Bottom] for each slot that is not all zeros, and the maps
-///     "fieldMap", "paletteMap" as runs [column, firstRow, [slot, ...]] of the
+///   "format": "kestrom level snapshot", "version": 3, "projectDir": "...",
+///   "level": the level's single values under the names LevelScalars lists,
+///     rectangles ("entrance", "exitZone") as [Left, Top, Right, Bottom], then
+///     "selectedTile" and "labelFontSize", the tables as LevelData lists them
+///     ("tileRects", "obstacles", "guardPosts") as [slot, Left, Top,
+///     Right, Bottom] for each slot that is not all zeros, and its maps
+///     ("paletteMap", "fieldMap") as runs [column, firstRow, [slot, ...]] of the
 ///     non-zero cells down a column;
 ///   "window": the four number boxes and the undo history's ControlValues.
-/// A level of a few hundred cells takes a few kilobytes. Raises SnapshotError
-/// for a value JSON cannot hold (a sizing value that is not finite).
+/// A level of a few hundred cells takes a few kilobytes.
 std::string snapshotJson(const LevelSnapshot& snapshot);
 
 /// The snapshot that text holds, checked whole before it is given: every

@@ -16,7 +16,7 @@ namespace kestrom {
 
 namespace {
 
-constexpr size_t KeptMapBlocks = 4;
+constexpr size_t KeptLevelBlocks = 2;
 
 } // namespace
 
@@ -114,7 +114,7 @@ void SnapshotWriter::work()
             lock.unlock();
             try {
                 // Room for a snapshot being captured while another one is written.
-                MapCopy::keepBlocks(KeptMapBlocks);
+                LevelValue::keepBlocks(KeptLevelBlocks);
             } catch (const std::bad_alloc&) {
                 // Captures then take their memory as they go.
             }

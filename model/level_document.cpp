@@ -1,0 +1,450 @@
+// The level document's methods: a step around each operation, the notice after it.
+#include "model/level_document.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "model/errors.h"
+#include "model/level_bounds.h"
+#include "model/number_text.h"
+#include "model/tile_slicing.h"
+
+namespace kestrom {
+
+namespace {
+
+std::string num(int64_t value) { return numberText(value); }
+
+std::string pair(int64_t a, int64_t b, const char* between) { return num(a) + between + num(b); }
+
+// The palette positions 0..count-1 laid out paletteRows to a column.
+void notePalettePositions(UndoHistory& history, const LevelData& level, int64_t count, int32_t paletteRows)
+{
+    if (count <= 0 || paletteRows <= 0)
+        return;
+    const int64_t columns = (count - 1) / paletteRows + 1;
+    const int64_t rows = std::min<int64_t>(paletteRows, count);
+    history.notePaletteArea(level, int32_t(std::min<int64_t>(columns, TableSize)),
+                            int32_t(std::min<int64_t>(rows, TableSize)));
+}
+
+// Which parts of the level a step changed, for the views that show them.
+uint32_t partsOf(const UndoStep& step)
+{
+    uint32_t parts = 0;
+    const LevelScalars& a = step.before;
+    const LevelScalars& b = step.after;
+    if (!step.field.empty())
+        parts |= LevelChange::Cells;
+    if (!step.palette.empty())
+        parts |= LevelChange::Palette;
+    if (a.tileCount != b.tileCount || a.tileWidth != b.tileWidth || a.tileHeight != b.tileHeight)
+        parts |= LevelChange::Tiles;
+    if (a.fieldColumns != b.fieldColumns || a.fieldRows != b.fieldRows)
+        parts |= LevelChange::Sizes;
+    if (a.obstacleCount != b.obstacleCount || a.guardCount != b.guardCount || !(a.entrance == b.entrance) ||
+        !(a.exitZone == b.exitZone))
+        parts |= LevelChange::Markup;
+    for (const RectChange& r : step.rects)
+        parts |= r.table == 0 ? LevelChange::Tiles : LevelChange::Markup;
+    return parts;
+}
+
+} // namespace
+
+std::string cellStepName(int32_t column, int32_t row) { return "клетка " + pair(column, row, ", "); }
+
+ControlValues startControls()
+{
+    ControlValues values;
+    values.hasSplitCounts = true;
+    values.tileColumns = 5;
+    values.tileRows = 5;
+    values.hasSizing = true;
+    values.markupWidth = 617;
+    values.markupHeight = 473;
+    return values;
+}
+
+/// One step for as long as it lives, or part of the one open: begin() on
+/// construction, end() with the name given last on destruction, also when the
+/// operation inside raised its error.
+class LevelDocument::Scope {
+public:
+    Scope(LevelDocument& document, std::string name) : document_(document), name_(std::move(name))
+    {
+        document_.history_.begin(*document_.model_);
+    }
+    ~Scope() { document_.history_.end(*document_.model_, name_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    void name(std::string name) { name_ = std::move(name); }
+
+private:
+    LevelDocument& document_;
+    std::string name_;
+};
+
+LevelDocument::LevelDocument(size_t historyBytes)
+    : model_(std::make_unique<LevelModel>()), history_(historyBytes), shown_(startControls())
+{
+    history_.onChange = [this] {
+        for (const auto& listener : historyListeners_)
+            listener();
+    };
+}
+
+LevelDocument::~LevelDocument() { history_.onChange = nullptr; }
+
+void LevelDocument::listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+void LevelDocument::listenHistory(std::function<void()> listener) { historyListeners_.push_back(std::move(listener)); }
+
+void LevelDocument::announce(LevelChange change)
+{
+    // A listener may edit in turn (the field grid toggles the cell its new size
+    // moves it to): the list is walked by index, and it grows only at start-up.
+    for (size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i](change);
+}
+
+void LevelDocument::announceMarkup(MarkupMark mark, uint32_t parts)
+{
+    LevelChange change;
+    change.parts = parts | LevelChange::Markup;
+    change.mark = mark;
+    announce(change);
+}
+
+// ---- The editing operations ----
+
+void LevelDocument::setLabelFontSize(int32_t size) { model_->labelFontSize = size; }
+
+int32_t LevelDocument::pickTile(int32_t column, int32_t row)
+{
+    if (loading_)
+        return model_->selectedTile;
+    const int32_t slot = kestrom::pickTile(*model_, column, row);
+    announce(LevelChange(LevelChange::Picked));
+    return slot;
+}
+
+int32_t LevelDocument::selectTile(int32_t slot)
+{
+    if (loading_)
+        return model_->selectedTile;
+    kestrom::selectTile(*model_, slot);
+    announce(LevelChange(LevelChange::Picked));
+    return slot;
+}
+
+ToggleResult LevelDocument::toggleFieldCell(int32_t column, int32_t row)
+{
+    if (loading_)
+        return ToggleResult::Placed;
+    Scope step(*this, cellStepName(column, row));
+    history_.noteFieldCell(*model_, column, row);
+    const int32_t before = inTable(column, row) ? model_->fieldMap[column][row] : 0;
+    const ToggleResult result = kestrom::toggleFieldCell(*model_, column, row);
+    if (model_->fieldMap[column][row] != before) {
+        LevelChange change(LevelChange::Cells);
+        change.cells.add(column, row);
+        announce(change);
+    }
+    return result;
+}
+
+void LevelDocument::clearField()
+{
+    if (loading_)
+        return;
+    Scope step(*this, "очистка поля");
+    history_.noteFieldArea(*model_, model_->fieldColumns, model_->fieldRows);
+    kestrom::clearField(*model_);
+    LevelChange change(LevelChange::Cells, ChangeCause::Clear);
+    change.cells = {0, 0, model_->fieldColumns, model_->fieldRows};
+    announce(change);
+}
+
+SizingResult LevelDocument::sizeField(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns,
+                                      int32_t tileRows, int32_t gridWidth, int32_t gridHeight,
+                                      int32_t requestedWidth, int32_t requestedHeight)
+{
+    if (loading_)
+        return {};
+    // The toggles that the grid's new counts fire as the notice goes out belong to this step.
+    Scope step(*this, "размер поля");
+    history_.setControlsBefore(shown_);
+    const SizingResult sized = kestrom::sizeField(*model_, tilesetWidth, tilesetHeight, tileColumns, tileRows,
+                                                  gridWidth, gridHeight, requestedWidth, requestedHeight);
+    shown_.hasSizing = true;
+    shown_.maximumText = sized.maximumText;
+    shown_.fieldText = sized.fieldText;
+    shown_.markupWidth = sized.markupWidth;
+    shown_.markupHeight = sized.markupHeight;
+    history_.setControlsAfter(shown_);
+    step.name("размер поля " + pair(model_->fieldColumns, model_->fieldRows, " × "));
+    announce(LevelChange(LevelChange::Sizes, ChangeCause::Sizing, &shown_));
+    return sized;
+}
+
+void LevelDocument::splitTileset(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
+                                 int32_t paletteRows)
+{
+    if (loading_)
+        return;
+    Scope step(*this, "разбиение " + pair(tileColumns, tileRows, " × "));
+    history_.setControlsBefore(shown_);
+    // The split clears the positions an earlier, larger split filled and lays out its own.
+    const int64_t newCount = int64_t{tileColumns} * tileRows;
+    notePalettePositions(history_, *model_, std::max<int64_t>(model_->tileCount, newCount), paletteRows);
+    kestrom::splitTileset(*model_, tilesetWidth, tilesetHeight, tileColumns, tileRows, paletteRows);
+    shown_.hasSplitCounts = true;
+    shown_.tileColumns = tileColumns;
+    shown_.tileRows = tileRows;
+    history_.setControlsAfter(shown_);
+    announce(LevelChange(LevelChange::Tiles | LevelChange::Palette, ChangeCause::Edit, &shown_));
+}
+
+void LevelDocument::closeMarkupStep(const std::string& name)
+{
+    if (!markupStepOpen_)
+        return;
+    markupStepOpen_ = false;
+    history_.end(*model_, name.empty() ? markupStepName_ : name);
+}
+
+int32_t LevelDocument::markupPress(MarkupTool tool, int32_t x, int32_t y)
+{
+    if (loading_)
+        return NotAdded;
+    // A press and its release make one step: the obstacle with its first corner.
+    finishOpenSteps();
+    history_.begin(*model_);
+    markupStepOpen_ = true;
+    markupStepName_.clear();
+    const MarkupEffect did = markupPressed(*model_, tool, x, y);
+    switch (did.kind) {
+    case MarkupEffect::DragBegun:
+        markupStepName_ = "начало рамки " + pair(x, y, ", ");
+        announceMarkup(MarkupMark(MarkupMark::DragBegun, x, y), 0);
+        break;
+    case MarkupEffect::GuardPostAdded:
+        markupStepName_ = "охрана " + num(did.number);
+        announceMarkup(MarkupMark(MarkupMark::GuardPostAdded, x, y, {}, did.number), 0);
+        break;
+    case MarkupEffect::EntranceSet:
+        markupStepName_ = "вход " + pair(x, y, ", ");
+        announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+        break;
+    case MarkupEffect::Nothing:
+    case MarkupEffect::ObstacleAdded:
+    case MarkupEffect::ExitZoneSet:
+        break;
+    }
+    return did.number;
+}
+
+int32_t LevelDocument::markupRelease(MarkupTool tool, int32_t x, int32_t y)
+{
+    if (loading_)
+        return NotAdded;
+    // A release without its press (the pointer came back held) is a step of its own.
+    if (!markupStepOpen_) {
+        finishOpenSteps();
+        history_.begin(*model_);
+        markupStepOpen_ = true;
+        markupStepName_.clear();
+    }
+    const TPoint from = model_->dragStart;
+    const MarkupEffect did = markupReleased(*model_, tool, x, y);
+    std::string name = markupStepName_;
+    if (did.kind == MarkupEffect::ObstacleAdded && did.number != NotAdded) {
+        name = "преграда " + num(did.number);
+        announceMarkup(MarkupMark(MarkupMark::ObstacleAdded, x, y, from, did.number), 0);
+    } else if (did.kind == MarkupEffect::ExitZoneSet) {
+        name = "область выхода";
+        announceMarkup(MarkupMark(MarkupMark::ExitZoneSet, x, y, from), 0);
+    }
+    closeMarkupStep(name);
+    return did.number;
+}
+
+void LevelDocument::deleteLastObstacle()
+{
+    if (loading_)
+        return;
+    Scope step(*this, "удаление преграды " + num(model_->obstacleCount));
+    kestrom::deleteLastObstacle(*model_);
+    // Drawn anew also when there was nothing to delete.
+    announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+}
+
+void LevelDocument::deleteLastGuardPost()
+{
+    if (loading_)
+        return;
+    Scope step(*this, "удаление охраны " + num(model_->guardCount));
+    kestrom::deleteLastGuardPost(*model_);
+    announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+}
+
+// ---- Strokes ----
+
+void LevelDocument::beginStroke()
+{
+    if (loading_)
+        return;
+    finishOpenSteps();
+    history_.begin(*model_);
+    stroke_ = true;
+}
+
+bool LevelDocument::setFieldCell(int32_t column, int32_t row, int32_t slot)
+{
+    if (loading_ || !inTable(column, row) || model_->fieldMap[column][row] == slot)
+        return false;
+    Scope step(*this, cellStepName(column, row));
+    history_.noteFieldCell(*model_, column, row);
+    kestrom::setFieldCell(*model_, column, row, slot);
+    LevelChange change(LevelChange::Cells);
+    change.cells.add(column, row);
+    announce(change);
+    return true;
+}
+
+void LevelDocument::endStroke(const std::string& name)
+{
+    if (!stroke_)
+        return;
+    stroke_ = false;
+    history_.end(*model_, name);
+}
+
+void LevelDocument::finishOpenSteps()
+{
+    endStroke({});
+    closeMarkupStep({});
+}
+
+// ---- Whole levels ----
+
+void LevelDocument::resetLevel()
+{
+    LevelData& level = *model_;
+    static_cast<LevelScalars&>(level) = LevelScalars{};
+    for (int t = 0; t < LevelData::TableCount; ++t)
+        std::fill_n(level.table(t), TableSize, TRect{});
+    for (int m = 0; m < LevelData::MapCount; ++m)
+        std::memset(level.map(m), 0, sizeof(LevelMap));
+}
+
+void LevelDocument::importTileset(PixelImage tileset, std::string projectDir)
+{
+    finishOpenSteps();
+    model_->tileset = std::move(tileset);
+    model_->projectDir = std::move(projectDir);
+    // Steps made with the old tileset would put back tiles of a picture that is gone.
+    history_.reset(false);
+    announce(LevelChange(LevelChange::Project));
+}
+
+void LevelDocument::open(const LevelContent& content, PixelImage tileset, std::string projectDir,
+                         int32_t splitColumns, int32_t splitRows, int32_t paletteRows, const ControlValues& shown)
+{
+    checkContent(content);
+    finishOpenSteps();
+    loading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loading_};
+
+    LevelModel& m = *model_;
+    resetLevel();
+    m.tileset = std::move(tileset);
+    m.projectDir = std::move(projectDir);
+    if (splitColumns > 0 && splitRows > 0)
+        kestrom::splitTileset(m, m.tileset.width, m.tileset.height, splitColumns, splitRows, paletteRows);
+    m.fieldColumns = content.fieldColumns;
+    m.fieldRows = content.fieldRows;
+    for (int32_t r = 0; r < m.fieldRows; ++r)
+        for (int32_t c = 0; c < m.fieldColumns; ++c)
+            m.fieldMap[c][r] = content.cells[size_t(r) * size_t(m.fieldColumns) + size_t(c)];
+    m.tileWidth = content.tileWidth;
+    m.tileHeight = content.tileHeight;
+    m.obstacleCount = int32_t(content.obstacles.size());
+    std::copy(content.obstacles.begin(), content.obstacles.end(), m.obstacles + 1);
+    m.guardCount = int32_t(content.guardPosts.size());
+    std::copy(content.guardPosts.begin(), content.guardPosts.end(), m.guardPosts + 1);
+    m.entrance = {content.entrance.Left, content.entrance.Top, 0, 0};
+    m.exitZone = content.exitZone;
+    shown_ = shown;
+    history_.reset(true);
+    LevelChange change(LevelChange::Everything, ChangeCause::Load, &shown_);
+    change.cells = {0, 0, m.fieldColumns, m.fieldRows};
+    announce(change);
+}
+
+void LevelDocument::restore(const LevelValue& value, int32_t selectedTile, int32_t labelFontSize, PixelImage tileset,
+                            std::string projectDir, const ControlValues& shown)
+{
+    if (!value.valid())
+        throw EOutOfBounds("A level value without its level");
+    checkLevel(*value);
+    if (!inTable(selectedTile))
+        throw EOutOfBounds("Picked tile " + num(selectedTile) + " lies outside the table");
+    finishOpenSteps();
+    loading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loading_};
+
+    LevelModel& m = *model_;
+    std::memcpy(static_cast<void*>(static_cast<LevelData*>(&m)), static_cast<const void*>(&*value), sizeof(LevelData));
+    m.selectedTile = selectedTile;
+    m.labelFontSize = labelFontSize;
+    m.tileset = std::move(tileset);
+    m.projectDir = std::move(projectDir);
+    shown_ = shown;
+    // Restored, never generated: a changed level with a history of its own.
+    history_.reset(false);
+    LevelChange change(LevelChange::Everything, ChangeCause::Load, &shown_);
+    change.cells = {0, 0, m.fieldColumns, m.fieldRows};
+    announce(change);
+}
+
+const UndoStep* LevelDocument::undo() { return move(false); }
+
+const UndoStep* LevelDocument::redo() { return move(true); }
+
+const UndoStep* LevelDocument::move(bool forward)
+{
+    if (loading_)
+        return nullptr;
+    finishOpenSteps();
+    const UndoStep* step = forward ? history_.redo(*model_) : history_.undo(*model_);
+    if (!step)
+        return nullptr;
+    loading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loading_};
+    LevelChange change(partsOf(*step), forward ? ChangeCause::Redo : ChangeCause::Undo);
+    change.cellList = &step->field;
+    step->field.forEachCell([&](int32_t c, int32_t r) { change.cells.add(c, r); });
+    if (const auto& controls = forward ? step->controlsAfter : step->controlsBefore) {
+        shown_ = *controls;
+        change.controls = &shown_;
+    }
+    announce(change);
+    return step;
+}
+
+void LevelDocument::markClean() { history_.markClean(); }
+
+} // namespace kestrom

@@ -1,0 +1,138 @@
+// The level document: the one door through which the level changes, with its history and its change notice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/field_composition.h"
+#include "model/level_change.h"
+#include "model/level_content.h"
+#include "model/level_model.h"
+#include "model/level_value.h"
+#include "model/markup.h"
+#include "model/undo_history.h"
+
+namespace kestrom {
+
+/// Owns the one LevelModel, its undo history and the window's values the
+/// history keeps beside it. Every change of the level is a method here: it
+/// opens its step, runs the editing operation of the same name unchanged,
+/// announces what changed to every listener, and closes the step. Undo, redo,
+/// an open and a restore announce the same way. While a level is put back or
+/// brought in whole, edits asked for meanwhile (a grid's signal as it takes the
+/// new size) are refused: they cannot reach the level.
+class LevelDocument {
+public:
+    explicit LevelDocument(size_t historyBytes = UndoHistory::DefaultByteLimit);
+    ~LevelDocument();
+    LevelDocument(const LevelDocument&) = delete;
+    LevelDocument& operator=(const LevelDocument&) = delete;
+
+    const LevelModel& level() const { return *model_; }
+    const UndoHistory& history() const { return history_; }
+    bool isClean() const { return history_.isClean(); }
+    /// The window's values of the level as it stands: the last split's counts,
+    /// the sizing's texts and the markup picture's size.
+    const ControlValues& shownControls() const { return shown_; }
+
+    using Listener = std::function<void(const LevelChange&)>;
+    /// Called for every change, in the order the listeners came.
+    void listen(Listener listener);
+    /// Called whenever the history moves: a step kept, an undo, a redo, a new
+    /// history, a new clean point.
+    void listenHistory(std::function<void()> listener);
+
+    // ---- The editing operations, each one step ----
+
+    void setLabelFontSize(int32_t size);
+    int32_t pickTile(int32_t column, int32_t row);
+    /// A pick outside the palettes: a tile of the tileset view, a field cell's.
+    int32_t selectTile(int32_t slot);
+    ToggleResult toggleFieldCell(int32_t column, int32_t row);
+    void clearField();
+    SizingResult sizeField(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
+                           int32_t gridWidth, int32_t gridHeight, int32_t requestedWidth, int32_t requestedHeight);
+    void splitTileset(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
+                      int32_t paletteRows);
+    /// A press on the markup picture under tool; its step stays open until the
+    /// release, so an obstacle is one step with its first corner. Returns the
+    /// number of the mark it added, or NotAdded.
+    int32_t markupPress(MarkupTool tool, int32_t x, int32_t y);
+    int32_t markupRelease(MarkupTool tool, int32_t x, int32_t y);
+    void deleteLastObstacle();
+    void deleteLastGuardPost();
+
+    // ---- Strokes: cells set one by one, one step from begin to end ----
+
+    void beginStroke();
+    bool strokeOpen() const { return stroke_; }
+    /// Sets one cell; true when it changed. Outside a stroke it is a step of its own.
+    bool setFieldCell(int32_t column, int32_t row, int32_t slot);
+    void endStroke(const std::string& name);
+
+    /// Closes a stroke or a markup press whose end has not come, so that its
+    /// step is whole before the history moves.
+    void finishOpenSteps();
+
+    // ---- Whole levels ----
+
+    /// A new tileset and project folder (an import): a new history, not clean,
+    /// since the steps before were made with a picture that is gone.
+    void importTileset(PixelImage tileset, std::string projectDir);
+
+    /// A level read from a project: a fresh level with the split that gives the
+    /// tile size (when splitColumns and splitRows are not 0, its palette laid out
+    /// in paletteRows), then the field, tile size and markup of content, the
+    /// tileset and the project folder. The window shows `shown`. A new history,
+    /// clean: the level is as it stands on disk.
+    void open(const LevelContent& content, PixelImage tileset, std::string projectDir, int32_t splitColumns,
+              int32_t splitRows, int32_t paletteRows, const ControlValues& shown);
+
+    /// A level a snapshot kept: the level itself, the picked tile, the label
+    /// font, the tileset and the project folder, and the window's values. A new
+    /// history, not clean: the level was never generated.
+    void restore(const LevelValue& value, int32_t selectedTile, int32_t labelFontSize, PixelImage tileset,
+                 std::string projectDir, const ControlValues& shown);
+
+    /// Puts the level back as it was before the newest done step, or forward
+    /// again; the step moved through, or nullptr when there is none.
+    const UndoStep* undo();
+    const UndoStep* redo();
+
+    /// The level as it stands is the generated one.
+    void markClean();
+
+    /// True while a level is put back or brought in whole.
+    bool loading() const { return loading_; }
+
+private:
+    class Scope;
+    void announce(LevelChange change);
+    void announceMarkup(MarkupMark mark, uint32_t parts);
+    void closeMarkupStep(const std::string& name);
+    const UndoStep* move(bool forward);
+    void resetLevel();
+
+    std::unique_ptr<LevelModel> model_;
+    UndoHistory history_;
+    ControlValues shown_;
+    std::vector<Listener> listeners_;
+    std::vector<std::function<void()>> historyListeners_;
+    bool loading_ = false;
+    bool stroke_ = false;
+    bool markupStepOpen_ = false;
+    std::string markupStepName_;  // what the open press did
+};
+
+/// The window's values at the editor's start: the split boxes' 5 x 5, no sizing
+/// texts, the markup picture at its laid-out 617 x 473.
+ControlValues startControls();
+
+/// The name of a field cell's step: "клетка 3, 4".
+std::string cellStepName(int32_t column, int32_t row);
+
+} // namespace kestrom
