@@ -14,7 +14,7 @@
 #include "app/command_line.h"
 #include "app/reach_command.h"
 #include "levelfolder/level_check.h"
-#include "model/level_model.h"
+#include "model/level_document.h"
 #include "ui/Unit1.h"
 #include "ui/crash_recovery.h"
 #include "ui/Unit2.h"
@@ -128,8 +128,8 @@ EditorWindows startEditor(QApplication& app, const CommandLine& command)
     OpenDialog::setFallbackFolders(installedSampleResFolders());
 
     EditorWindows editor;
-    editor.model = std::make_unique<LevelModel>();
-    editor.form1 = std::make_unique<TForm1>(*editor.model);
+    editor.document = std::make_unique<LevelDocument>();
+    editor.form1 = std::make_unique<TForm1>(*editor.document);
     editor.form2 = std::make_unique<TForm2>();
 
     editor.form1->showMaximized();

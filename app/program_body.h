@@ -9,7 +9,7 @@ class QApplication;
 
 namespace kestrom {
 
-struct LevelModel;
+class LevelDocument;
 class TForm1;
 class TForm2;
 
@@ -18,9 +18,9 @@ class TForm2;
 /// loop. Returns the exit code.
 int runProgram(int argc, char* argv[]);
 
-/// The editor's model and windows, which live until the event loop ends.
+/// The editor's level document and windows, which live until the event loop ends.
 struct EditorWindows {
-    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<LevelDocument> document;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;  // never shown
 

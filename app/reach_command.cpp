@@ -1,18 +1,21 @@
 // The --reach run: read the project, walk the hero's moves from the entrance, print the share, draw the picture.
 #include "app/reach_command.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
-#include <filesystem>
-#include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "codegen/game_check.h"
-#include "imageio/png_reader.h"
-#include "levelfolder/level_check.h"
 #include "codegen/level_name.h"
+#include "fileio/file_error.h"
+#include "fileio/replacing_file.h"
+#include "levelfolder/level_opening.h"
 #include "model/hero_moves.h"
+#include "model/errors.h"
+#include "model/level_document.h"
 #include "model/level_model.h"
 #include "model/reach_area.h"
 #include "model/tile_slicing.h"
@@ -24,11 +27,9 @@ namespace kestrom {
 
 namespace {
 
-constexpr int32_t PaletteRows = 15;  // the split lays the palette out for the window's grid
-
-// The picture of the markup page: the tiles need the split that gave the
-// generated tile size, as opening the project in the window makes it.
-bool writePicture(LevelModel& model, const ReachArea& area, const std::string& pngPath, std::ostream& err)
+// The picture of the markup page, with the split that gave the generated tile
+// size, as opening the project in the window makes it.
+bool writePicture(const LevelModel& model, const ReachArea& area, const std::string& pngPath, std::ostream& err)
 {
     const int64_t width = int64_t{model.fieldColumns} * model.tileWidth;
     const int64_t height = int64_t{model.fieldRows} * model.tileHeight;
@@ -41,25 +42,27 @@ bool writePicture(LevelModel& model, const ReachArea& area, const std::string& p
     }
     picture.fill(Qt::white);
 
-    PixelImage& tiles = model.tileset;
-    const int32_t columns = splitCountForTile(tiles.width, model.tileWidth, MaxTileColumns);
-    const int32_t rows = splitCountForTile(tiles.height, model.tileHeight, MaxTileRows);
-    if (columns > 0 && rows > 0)
-        splitTileset(model, tiles.width, tiles.height, columns, rows, PaletteRows);
+    const PixelImage& tiles = model.tileset;
     QImage tileImage;
     if (!tiles.isEmpty())
         tileImage = QImage(reinterpret_cast<const uchar*>(tiles.pixels.data()), tiles.width, tiles.height,
                            qsizetype(tiles.width) * 4, QImage::Format_RGB32);
     Canvas tileset(&tileImage);
     Canvas canvas(&picture);
-    model.labelFontSize = MarkupLabelFontSize;
     drawMarkupPicture(canvas, tileset, model);
     shadeReach(picture, area);
     drawHero(canvas, model.entrance.Left, model.entrance.Top);
 
-    QSaveFile file(QString::fromStdString(pngPath));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        err << "kestrom: картинку не записать в " << pngPath << ": " << file.errorString().toStdString() << '\n';
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        err << "kestrom: картинку поля не закодировать в PNG\n";
+        return false;
+    }
+    try {
+        replaceFileWith(pngPath, std::string_view(png.constData(), size_t(png.size())));
+    } catch (const FileError& error) {
+        err << "kestrom: картинку не записать в " << pngPath << ": " << error.what() << '\n';
         return false;
     }
     return true;
@@ -70,19 +73,21 @@ bool writePicture(LevelModel& model, const ReachArea& area, const std::string& p
 int runReach(const std::string& projectDir, int32_t step, const std::string& pngPath, std::ostream& out,
              std::ostream& err)
 {
-    std::unique_ptr<LevelModel> model;
+    LevelDocument document;
     try {
-        model = readLevelForCheck(projectDir).model;
+        ProjectLevel read = readProjectLevel(projectDir, TilesetNeed::IfThere, LevelName);
         // Without an import the picture shows the tiles the phone will cut.
-        const std::string gamePicture = gameImagePath(model->projectDir, LevelName);
-        if (model->tileset.isEmpty() && !pngPath.empty() && std::filesystem::exists(gamePicture))
-            model->tileset = readPngFile(gamePicture).image;
+        if (!read.tileset && !pngPath.empty())
+            useGamePicture(read, LevelName);
+        openProjectLevel(document, std::move(read), PaletteGridRows);
     } catch (const Exception& e) {
         err << e.what() << '\n';
         return 2;
     }
+    document.setLabelFontSize(MarkupLabelFontSize);
+    const LevelModel& level = document.level();
 
-    const ReachInput input = reachInputOf(*model, step);
+    const ReachInput input = reachInputOf(level, step);
     const ReachArea area = computeReach(input);
     if (area.status != ReachArea::Status::Done) {
         err << "kestrom: поле " << input.fieldWidth << " × " << input.fieldHeight << " пикселей при шаге "
@@ -90,12 +95,12 @@ int runReach(const std::string& projectDir, int32_t step, const std::string& png
         return 2;
     }
     out << "достижимо " << shareText(area.shareTenths()) << " % поля (шаг " << input.step << " пикс.)\n";
-    if (!pngPath.empty() && !writePicture(*model, area, pngPath, err))
+    if (!pngPath.empty() && !writePicture(level, area, pngPath, err))
         return 2;
 
-    if (!heroMoves(*model, model->entrance.Left, model->entrance.Top).trapped())
+    if (!heroMoves(level, level.entrance.Left, level.entrance.Top).trapped())
         return 0;
-    for (const Finding& f : checkLevelForGame(*model, PictureFacts{}))
+    for (const Finding& f : checkLevelForGame(level, PictureFacts{}))
         if (f.kind == FindingKind::EntranceTrapped)
             out << f.text << '\n';
     return 1;

@@ -8,7 +8,8 @@
 
 #include "bench/bench_support.h"
 #include "model/field_composition.h"
-#include "model/undoable_edits.h"
+#include "model/level_document.h"
+#include "model/level_value.h"
 #include "ui/Unit1.h"
 #include "widgets/draw_grid.h"
 #include "widgets/image.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace kestrom;
 using bench::seconds;
 
-void fill(LevelModel& m)
+void fill(LevelData& m)
 {
     m.fieldColumns = TableSize;
     m.fieldRows = TableSize;
@@ -30,26 +31,36 @@ void fill(LevelModel& m)
             m.fieldMap[c][r] = 1 + (c * 3 + r) % 100;
 }
 
-// Each iteration: the plain clear of a filled 501 x 501 field, then on a second
-// model the same clear recorded, its undo and its redo. The undo's time is the
-// benchmark's; the others are counters, with the undo and redo as multiples of
-// the plain clear.
+// The document's level filled, brought in as a restore brings a level: outside any step.
+void fill(LevelDocument& document)
+{
+    LevelValue filled(document.level());
+    fill(filled.edit());
+    const LevelModel& level = document.level();
+    document.restore(filled, level.selectedTile, level.labelFontSize, PixelImage(level.tileset), level.projectDir,
+                     document.shownControls());
+}
+
+// Each iteration: the plain clear of a filled 501 x 501 field, then in a level
+// document the same clear as a step, its undo and its redo. The undo's time is
+// the benchmark's; the others are counters, with the undo and redo as multiples
+// of the plain clear.
 void BM_ModelUndoOfClear(benchmark::State& state)
 {
     auto plain = std::make_unique<LevelModel>();
-    auto edited = std::make_unique<LevelModel>();
-    UndoHistory history;
+    LevelDocument edited;
+    const UndoHistory& history = edited.history();
     double clear = 0, recorded = 0, undo = 0, redo = 0;
     for (auto _ : state) {
         fill(*plain);
-        fill(*edited);
+        fill(edited);
         clear += seconds([&] { clearField(*plain); });
-        recorded += seconds([&] { recordClearField(history, *edited); });
-        const double u = seconds([&] { history.undo(*edited); });
+        recorded += seconds([&] { edited.clearField(); });
+        const double u = seconds([&] { edited.undo(); });
         undo += u;
-        redo += seconds([&] { history.redo(*edited); });
+        redo += seconds([&] { edited.redo(); });
         state.SetIterationTime(u);
-        benchmark::DoNotOptimize(edited->fieldMap[500][500]);
+        benchmark::DoNotOptimize(edited.level().fieldMap[500][500]);
     }
     const double n = double(state.iterations());
     state.counters["clear_ms"] = clear / n * 1e3;
@@ -71,17 +82,16 @@ void settle()
 // tiles the screen holds, every cell filled.
 void BM_WindowUndoOfClear(benchmark::State& state)
 {
-    auto model = std::make_unique<LevelModel>();
-    auto form = std::make_unique<TForm1>(*model);
+    LevelDocument document;
+    const LevelModel* model = &document.level();
+    auto form = std::make_unique<TForm1>(document);
     form->show();
     settle();
-    QImage tiles(20, 20, QImage::Format_RGB32);
+    PixelImage tiles{20, 20, std::vector<uint32_t>(400)};
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            tiles.setPixel(x, y, qRgb((x * 37) & 255, (y * 23) & 255, ((x / 2 + y / 2) * 29) & 255));
-    form->Image1->setPicture(tiles);
-    model->tileset.width = 20;
-    model->tileset.height = 20;
+            tiles.pixels[size_t(y) * 20 + size_t(x)] = qRgb((x * 37) & 255, (y * 23) & 255, ((x / 2 + y / 2) * 29) & 255);
+    document.importTileset(std::move(tiles), "");
     form->SpinEdit1->setValue(10);
     form->SpinEdit2->setValue(10);
     form->BitBtn1Click();
@@ -111,10 +121,12 @@ void BM_WindowUndoOfClear(benchmark::State& state)
     double clear = 0, undo = 0, redo = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        LevelValue filled(*model);
         for (int c = 0; c < model->fieldColumns; ++c)
             for (int r = 0; r < model->fieldRows; ++r)
-                model->fieldMap[c][r] = 1 + (c * 3 + r) % 100;
-        form->refreshViews();
+                filled.edit().fieldMap[c][r] = 1 + (c * 3 + r) % 100;
+        document.restore(filled, model->selectedTile, model->labelFontSize, PixelImage(model->tileset),
+                         model->projectDir, document.shownControls());
         settle();
         state.ResumeTiming();
         clear += seconds([&] {

@@ -136,7 +136,7 @@ void BM_ReadLargestSnapshot(benchmark::State& state)
     const std::string json = snapshotJson(captureSnapshot(*largestLevel("/p/"), windowOfLargest()));
     for (auto _ : state) {
         LevelSnapshot read = readSnapshotJson(json);
-        benchmark::DoNotOptimize(read.fieldMap.at(500, 500));
+        benchmark::DoNotOptimize(read.level->fieldMap[500][500]);
     }
 }
 

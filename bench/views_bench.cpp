@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "model/level_document.h"
+#include "model/level_value.h"
 #include "model/markup.h"
 #include "ui/Unit1.h"
 #include "widgets/draw_grid.h"
@@ -35,17 +37,19 @@ void settle()
 // The editor on the whole screen with a 10 x 10 tileset of `tile`-pixel tiles, the
 // largest field the screen holds, every cell filled, and `obstacles` obstacles.
 struct Editor {
-    Editor(int tile, int obstacles) : model(std::make_unique<LevelModel>()), form(std::make_unique<TForm1>(*model))
+    Editor(int tile, int obstacles)
+        : document(std::make_unique<LevelDocument>()), model(&document->level()),
+          form(std::make_unique<TForm1>(*document))
     {
         form->show();
         settle();
-        QImage tiles(10 * tile, 10 * tile, QImage::Format_RGB32);
-        for (int y = 0; y < tiles.height(); ++y)
-            for (int x = 0; x < tiles.width(); ++x)
-                tiles.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x / tile + y / tile) * 29) & 255));
-        form->Image1->setPicture(tiles);
-        model->tileset.width = tiles.width();
-        model->tileset.height = tiles.height();
+        PixelImage tiles{10 * tile, 10 * tile, {}};
+        tiles.pixels.resize(size_t(tiles.width) * size_t(tiles.height));
+        for (int y = 0; y < tiles.height; ++y)
+            for (int x = 0; x < tiles.width; ++x)
+                tiles.pixels[size_t(y) * size_t(tiles.width) + size_t(x)] =
+                    qRgb((x * 7) & 255, (y * 5) & 255, ((x / tile + y / tile) * 29) & 255);
+        document->importTileset(std::move(tiles), "");
         form->SpinEdit1->setValue(10);
         form->SpinEdit2->setValue(10);
         form->BitBtn1Click();
@@ -56,14 +60,18 @@ struct Editor {
         form->SpinEdit3->setValue(INT_MAX);
         form->SpinEdit4->setValue(INT_MAX);
         form->BitBtn3Click();
-        for (int c = 0; c < model->fieldColumns; ++c)
-            for (int r = 0; r < model->fieldRows; ++r)
-                model->fieldMap[c][r] = 1 + (c * 3 + r) % 100;
-        const int w = std::max(1, model->fieldColumns * tile), h = std::max(1, model->fieldRows * tile);
+        LevelValue filled(*model);
+        LevelData& level = filled.edit();
+        for (int c = 0; c < level.fieldColumns; ++c)
+            for (int r = 0; r < level.fieldRows; ++r)
+                level.fieldMap[c][r] = 1 + (c * 3 + r) % 100;
+        const int w = std::max(1, level.fieldColumns * tile), h = std::max(1, level.fieldRows * tile);
         for (int k = 0; k < obstacles; ++k) {
             const int x = (k * 97) % w, y = (k * 61) % h;
-            model->obstacles[++model->obstacleCount] = TRect{x, y, x + 40, y + 30};
+            level.obstacles[++level.obstacleCount] = TRect{x, y, x + 40, y + 30};
         }
+        document->restore(filled, model->selectedTile, model->labelFontSize, PixelImage(model->tileset),
+                          model->projectDir, document->shownControls());
         form->refreshViews();
         settle();
     }
@@ -77,7 +85,8 @@ struct Editor {
         return std::to_string(model->fieldColumns) + "x" + std::to_string(model->fieldRows) + " cells of " +
                std::to_string(model->tileWidth) + "px";
     }
-    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<LevelDocument> document;
+    const LevelModel* model;
     std::unique_ptr<TForm1> form;
 };
 
@@ -206,7 +215,7 @@ void BM_ObstacleMark(benchmark::State& state, bool release)
             send(view, QEvent::MouseButtonRelease, to);
             QApplication::processEvents();
         });
-        deleteLastObstacle(*ed.model);
+        ed.document->deleteLastObstacle();  // keeps the count, and so the picture, as it was
         state.SetIterationTime(release ? up : press);
     }
     state.SetLabel(ed.label());

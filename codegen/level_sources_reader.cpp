@@ -137,9 +137,9 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
     lines.expect(layerSeparator);
     level.fieldRows = lines.numberIn("число строк поля", 1, TableSize);
     lines.expect(layerImage);
-    level.tileWidth = lines.number("ширина плитки");
+    level.tileWidth = lines.number("ширина фрагмента");
     lines.expect(layerSeparator);
-    level.tileHeight = lines.number("высота плитки");
+    level.tileHeight = lines.number("высота фрагмента");
     lines.expect(layerEnd);
 
     lines.nextLine();
@@ -150,7 +150,8 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
         if (lines.startsWith(poleEnd))
             lines.fail("в карте меньше значений, чем клеток в поле " + std::to_string(level.fieldColumns) + "×" +
                        std::to_string(level.fieldRows));
-        cell = lines.number("номер плитки");
+        // A level holds tile slots 0 to 500: a number beyond could not be laid, shown or kept.
+        cell = lines.numberIn("номер фрагмента", 0, TableSize - 1);
         lines.expect(poleValueEnd);
     }
     lines.expect(poleEnd);

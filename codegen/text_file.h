@@ -33,7 +33,10 @@ void withFileErrors(Step step)
     try {
         step();
     } catch (const FileError& error) {
-        throw ioErrorFromSystem(error.errorNumber());
+        EInOutError failed = ioErrorFromSystem(error.errorNumber());
+        failed.NotRegularFile = error.notRegularFile();
+        failed.Path = error.path();
+        throw failed;
     }
 }
 

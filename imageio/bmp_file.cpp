@@ -61,7 +61,7 @@ private:
         try {
             step();
         } catch (const FileError& error) {
-            throw EFCreateError(path_, error.errorNumber());
+            throw EFCreateError(path_, error.errorNumber(), error.notRegularFile());
         }
     }
 

@@ -37,8 +37,8 @@ EFOpenError::EFOpenError(const std::string& path, int errorCode, bool notRegular
 {
 }
 
-EFCreateError::EFCreateError(const std::string& path, int errorCode)
-    : Exception(fileMessage("Cannot create file", path, errorCode)), ErrorCode(errorCode)
+EFCreateError::EFCreateError(const std::string& path, int errorCode, bool notRegularFile)
+    : Exception(fileMessage("Cannot create file", path, errorCode)), ErrorCode(errorCode), NotRegularFile(notRegularFile)
 {
 }
 

@@ -25,8 +25,9 @@ public:
 /// "Cannot create file "<full path>". <system text>".
 class EFCreateError : public Exception {
 public:
-    EFCreateError(const std::string& path, int errorCode);
+    EFCreateError(const std::string& path, int errorCode, bool notRegularFile = false);
     int ErrorCode;
+    bool NotRegularFile;  // the name is taken by a FIFO, device, socket or folder
 };
 
 /// A file that was opened but failed while being read.

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codegen/game_check.h"
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
 #include "imageio/bmp_reader.h"
 #include "imageio/file_errors.h"
+#include "imageio/png_reader.h"
 #include "imageio/tileset_import.h"
 #include "model/tile_slicing.h"
 
@@ -36,6 +38,19 @@ std::string projectFolderForChoice(const std::string& path)
     return projectFolderOf(folder.string());
 }
 
+namespace {
+
+// The one place a read level's split is worked out: the counts that cut its tileset into its tile size.
+void findSplit(ProjectLevel& level)
+{
+    if (!level.tileset)
+        return;
+    level.splitColumns = splitCountForTile(level.tileset->width, level.content.tileWidth, MaxTileColumns);
+    level.splitRows = splitCountForTile(level.tileset->height, level.content.tileHeight, MaxTileRows);
+}
+
+} // namespace
+
 PixelImage readProjectTileset(const std::string& projectDir)
 {
     return readBmpFile(projectDir + IntermediateBmpName);
@@ -59,11 +74,18 @@ ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const st
         if (need == TilesetNeed::Required || !missing)
             throw;
     }
-    if (read.tileset) {
-        read.splitColumns = splitCountForTile(read.tileset->width, read.content.tileWidth, MaxTileColumns);
-        read.splitRows = splitCountForTile(read.tileset->height, read.content.tileHeight, MaxTileRows);
-    }
+    findSplit(read);
     return read;
+}
+
+void useGamePicture(ProjectLevel& level, const std::string& levelName)
+{
+    const std::string picture = gameImagePath(level.projectDir, levelName);
+    std::error_code missing;
+    if (!std::filesystem::exists(picture, missing))
+        return;
+    level.tileset = readPngFile(picture).image;
+    findSplit(level);
 }
 
 void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows, const ControlValues& shown)

@@ -51,6 +51,11 @@ ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const st
 /// tileset (a snapshot); raises as readProjectLevel does.
 PixelImage readProjectTileset(const std::string& projectDir);
 
+/// For a project without an import: the game's own picture res/<level>.png as
+/// the level's tileset, with the split it gives, when the picture is there.
+/// Raises the PNG reader's errors for one that is there but cannot be read.
+void useGamePicture(ProjectLevel& level, const std::string& levelName = LevelName);
+
 /// Hands a read level to document: a fresh level with the split found (its
 /// palette laid out in paletteRows), the field, tile size and markup of the
 /// sources, the tileset (when read) and the project folder. The window shows

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kestrom {
 
@@ -12,12 +13,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// A failed file step, carrying the error number that chose its message.
+/// A failed file step, carrying the error number that chose its message, and
+/// whether the name was taken by something that is not a regular file (a
+/// FIFO, device or folder), which the number alone cannot tell.
 class EInOutError : public Exception {
 public:
-    EInOutError(int errorCode, const std::string& message)
-        : Exception(message), ErrorCode(errorCode) {}
+    EInOutError(int errorCode, const std::string& message, bool notRegularFile = false, std::string path = {})
+        : Exception(message), ErrorCode(errorCode), NotRegularFile(notRegularFile), Path(std::move(path)) {}
     int ErrorCode;
+    bool NotRegularFile;
+    std::string Path;  // the file the step was about, when known
 };
 
 /// A floating-point division of a non-zero number by zero.

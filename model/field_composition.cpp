@@ -2,6 +2,7 @@
 #include "model/field_composition.h"
 
 #include <cmath>
+#include <memory>
 
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -114,6 +115,14 @@ SizingResult sizeField(LevelModel& model, int32_t tilesetWidth, int32_t tilesetH
     result.markupWidth = roundToInt32(model.fieldWidth);
     result.markupHeight = roundToInt32(model.fieldHeight);
     return result;
+}
+
+SizingResult previewSizing(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
+                           int32_t gridWidth, int32_t gridHeight, int32_t requestedWidth, int32_t requestedHeight)
+{
+    const auto scratch = std::make_unique<LevelModel>();
+    return sizeField(*scratch, tilesetWidth, tilesetHeight, tileColumns, tileRows, gridWidth, gridHeight,
+                     requestedWidth, requestedHeight);
 }
 
 std::string sizeText(double width, double height)

@@ -46,6 +46,12 @@ SizingResult sizeField(LevelModel& model, int32_t tilesetWidth, int32_t tilesetH
                        int32_t tileColumns, int32_t tileRows, int32_t gridWidth,
                        int32_t gridHeight, int32_t requestedWidth, int32_t requestedHeight);
 
+/// What sizeField would give for these arguments, without sizing any level:
+/// the texts and picture size a field of that many pixels shows. Raises as
+/// sizeField does for a tile size of zero.
+SizingResult previewSizing(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
+                           int32_t gridWidth, int32_t gridHeight, int32_t requestedWidth, int32_t requestedHeight);
+
 /// "WxH" in plain decimal, e.g. "868x651".
 std::string sizeText(double width, double height);
 

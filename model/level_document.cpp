@@ -91,23 +91,32 @@ LevelDocument::LevelDocument(size_t historyBytes)
     : model_(std::make_unique<LevelModel>()), history_(historyBytes), shown_(startControls())
 {
     history_.onChange = [this] {
-        for (const auto& listener : historyListeners_)
-            listener();
+        for (size_t i = 0; i < historyListeners_.size(); ++i)
+            historyListeners_[i].second();
     };
 }
 
 LevelDocument::~LevelDocument() { history_.onChange = nullptr; }
 
-void LevelDocument::listen(Listener listener) { listeners_.push_back(std::move(listener)); }
+void LevelDocument::listen(const void* owner, Listener listener) { listeners_.emplace_back(owner, std::move(listener)); }
 
-void LevelDocument::listenHistory(std::function<void()> listener) { historyListeners_.push_back(std::move(listener)); }
+void LevelDocument::listenHistory(const void* owner, std::function<void()> listener)
+{
+    historyListeners_.emplace_back(owner, std::move(listener));
+}
+
+void LevelDocument::forget(const void* owner)
+{
+    std::erase_if(listeners_, [&](const auto& l) { return l.first == owner; });
+    std::erase_if(historyListeners_, [&](const auto& l) { return l.first == owner; });
+}
 
 void LevelDocument::announce(LevelChange change)
 {
     // A listener may edit in turn (the field grid toggles the cell its new size
     // moves it to): the list is walked by index, and it grows only at start-up.
     for (size_t i = 0; i < listeners_.size(); ++i)
-        listeners_[i](change);
+        listeners_[i].second(change);
 }
 
 void LevelDocument::announceMarkup(MarkupMark mark, uint32_t parts)
@@ -186,7 +195,10 @@ SizingResult LevelDocument::sizeField(int32_t tilesetWidth, int32_t tilesetHeigh
     shown_.markupHeight = sized.markupHeight;
     history_.setControlsAfter(shown_);
     step.name("размер поля " + pair(model_->fieldColumns, model_->fieldRows, " × "));
-    announce(LevelChange(LevelChange::Sizes, ChangeCause::Sizing, &shown_));
+    // The split's boxes keep what the designer typed since the split.
+    ControlValues sizing = shown_;
+    sizing.hasSplitCounts = false;
+    announce(LevelChange(LevelChange::Sizes, ChangeCause::Sizing, &sizing));
     return sized;
 }
 
@@ -205,7 +217,9 @@ void LevelDocument::splitTileset(int32_t tilesetWidth, int32_t tilesetHeight, in
     shown_.tileColumns = tileColumns;
     shown_.tileRows = tileRows;
     history_.setControlsAfter(shown_);
-    announce(LevelChange(LevelChange::Tiles | LevelChange::Palette, ChangeCause::Edit, &shown_));
+    ControlValues split = shown_;
+    split.hasSizing = false;
+    announce(LevelChange(LevelChange::Tiles | LevelChange::Palette, ChangeCause::Edit, &split));
 }
 
 void LevelDocument::closeMarkupStep(const std::string& name)
@@ -216,10 +230,10 @@ void LevelDocument::closeMarkupStep(const std::string& name)
     history_.end(*model_, name.empty() ? markupStepName_ : name);
 }
 
-int32_t LevelDocument::markupPress(MarkupTool tool, int32_t x, int32_t y)
+MarkupEffect LevelDocument::markupPress(MarkupTool tool, int32_t x, int32_t y)
 {
     if (loading_)
-        return NotAdded;
+        return {};
     // A press and its release make one step: the obstacle with its first corner.
     finishOpenSteps();
     history_.begin(*model_);
@@ -244,13 +258,13 @@ int32_t LevelDocument::markupPress(MarkupTool tool, int32_t x, int32_t y)
     case MarkupEffect::ExitZoneSet:
         break;
     }
-    return did.number;
+    return did;
 }
 
-int32_t LevelDocument::markupRelease(MarkupTool tool, int32_t x, int32_t y)
+MarkupEffect LevelDocument::markupRelease(MarkupTool tool, int32_t x, int32_t y)
 {
     if (loading_)
-        return NotAdded;
+        return {};
     // A release without its press (the pointer came back held) is a step of its own.
     if (!markupStepOpen_) {
         finishOpenSteps();
@@ -269,7 +283,7 @@ int32_t LevelDocument::markupRelease(MarkupTool tool, int32_t x, int32_t y)
         announceMarkup(MarkupMark(MarkupMark::ExitZoneSet, x, y, from), 0);
     }
     closeMarkupStep(name);
-    return did.number;
+    return did;
 }
 
 void LevelDocument::deleteLastObstacle()

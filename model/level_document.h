@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/field_composition.h"
@@ -40,11 +41,14 @@ public:
     const ControlValues& shownControls() const { return shown_; }
 
     using Listener = std::function<void(const LevelChange&)>;
-    /// Called for every change, in the order the listeners came.
-    void listen(Listener listener);
+    /// Called for every change, in the order the listeners came; owner names
+    /// them for forget().
+    void listen(const void* owner, Listener listener);
     /// Called whenever the history moves: a step kept, an undo, a redo, a new
     /// history, a new clean point.
-    void listenHistory(std::function<void()> listener);
+    void listenHistory(const void* owner, std::function<void()> listener);
+    /// Drops every listener of owner (a window that closes).
+    void forget(const void* owner);
 
     // ---- The editing operations, each one step ----
 
@@ -59,10 +63,10 @@ public:
     void splitTileset(int32_t tilesetWidth, int32_t tilesetHeight, int32_t tileColumns, int32_t tileRows,
                       int32_t paletteRows);
     /// A press on the markup picture under tool; its step stays open until the
-    /// release, so an obstacle is one step with its first corner. Returns the
-    /// number of the mark it added, or NotAdded.
-    int32_t markupPress(MarkupTool tool, int32_t x, int32_t y);
-    int32_t markupRelease(MarkupTool tool, int32_t x, int32_t y);
+    /// release, so an obstacle is one step with its first corner. Returns what
+    /// it did, with the number of the mark it added.
+    MarkupEffect markupPress(MarkupTool tool, int32_t x, int32_t y);
+    MarkupEffect markupRelease(MarkupTool tool, int32_t x, int32_t y);
     void deleteLastObstacle();
     void deleteLastGuardPost();
 
@@ -120,8 +124,8 @@ private:
     std::unique_ptr<LevelModel> model_;
     UndoHistory history_;
     ControlValues shown_;
-    std::vector<Listener> listeners_;
-    std::vector<std::function<void()>> historyListeners_;
+    std::vector<std::pair<const void*, Listener>> listeners_;
+    std::vector<std::pair<const void*, std::function<void()>>> historyListeners_;
     bool loading_ = false;
     bool stroke_ = false;
     bool markupStepOpen_ = false;

@@ -27,7 +27,7 @@ std::string snapshotTimeText(std::time_t moment)
 std::string recoveryQuestion(const LeftSnapshot& left)
 {
     return "Найден несохранённый уровень проекта " + projectText(left.projectDir) + " (изменён " +
-           snapshotTimeText(left.writtenAt) + "). Восстановить?";
+           snapshotTimeText(left.writtenAt) + "). Восстановить?\n«Нет» удалит его навсегда.";
 }
 
 std::string snapshotSetAsideText(const std::string& damage, const std::string& asidePath)

@@ -11,7 +11,8 @@ namespace kestrom {
 /// A moment in local time as the question shows it: "16.12.2026 14:05".
 std::string snapshotTimeText(std::time_t moment);
 
-/// "Найден несохранённый уровень проекта P (изменён ДАТА ВРЕМЯ). Восстановить?"
+/// "Найден несохранённый уровень проекта P (изменён ДАТА ВРЕМЯ). Восстановить?" and, on a line of its
+/// own, that "Нет" deletes it.
 /// with P the project folder without its closing '/' ("без папки" for a level
 /// that had none) and the file's time in local time.
 std::string recoveryQuestion(const LeftSnapshot& left);

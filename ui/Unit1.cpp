@@ -2,46 +2,49 @@
 #include "ui/Unit1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QPainter>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
 #include <QScreen>
-#include <algorithm>
-#include <cerrno>
-#include <optional>
 
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
 #include "codegen/level_name.h"
-#include "codegen/text_file.h"
-#include "imageio/file_errors.h"
-#include "imageio/png_reader.h"
-#include "model/errors.h"
-#include "model/field_composition.h"
+#include "imageio/bmp_reader.h"
+#include "imageio/tileset_import.h"
+#include "levelfolder/folder_session.h"
+#include "levelfolder/level_check.h"
+#include "levelfolder/level_generation.h"
 #include "model/number_text.h"
 #include "model/sizing_advice.h"
 #include "model/split_advice.h"
 #include "model/tile_slicing.h"
-#include "model/undoable_edits.h"
 #include "ui/crash_recovery.h"
+#include "ui/error_advice.h"
 #include "ui/field_strokes.h"
+#include "ui/field_view.h"
 #include "ui/keyboard_markup.h"
 #include "ui/level_file_commands.h"
-#include "ui/play_test.h"
+#include "ui/level_words.h"
 #include "ui/markup_picture.h"
+#include "ui/markup_view.h"
+#include "ui/palette_view.h"
+#include "ui/play_test.h"
+#include "ui/pointer_hints.h"
+#include "ui/project_opening.h"
+#include "ui/shown_controls.h"
 #include "ui/tile_picking.h"
+#include "ui/tileset_view.h"
 #include "ui/undo_commands.h"
 #include "widgets/accessibility.h"
 #include "widgets/bit_btn.h"
-#include "widgets/canvas.h"
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
 #include "widgets/form_font.h"
@@ -50,13 +53,6 @@
 #include "widgets/page_control.h"
 #include "widgets/speed_button.h"
 #include "widgets/status_bar.h"
-#include "imageio/bmp_reader.h"
-#include "imageio/png_reader.h"
-#include "imageio/tileset_import.h"
-#include "levelfolder/folder_session.h"
-#include "levelfolder/level_check.h"
-#include "levelfolder/level_generation.h"
-#include "levelfolder/level_opening.h"
 
 namespace kestrom {
 
@@ -82,15 +78,6 @@ QLabel* label(QWidget* parent, const char* name, int left, int top, const QStrin
     l->move(left, top);
     l->adjustSize();
     return l;
-}
-
-void setCaption(QLabel* l, const std::string& text)
-{
-    l->setText(QString::fromStdString(text));
-    l->adjustSize();
-    // A number alone says nothing to a reader: the label beside it names it.
-    if (auto* beside = l->property("namedBy").value<QLabel*>())
-        l->setAccessibleName((beside->text() + QStringLiteral(" ") + l->text()).trimmed());
 }
 
 DrawGrid* paletteGrid(QWidget* parent, const char* name)
@@ -129,22 +116,9 @@ NumberBox* numberBox(QWidget* parent, const char* name, int left, int top, int m
     return box;
 }
 
-QString number(int64_t n) { return QString::number(n); }
-
-// "160 × 96"
-QString dimensions(int64_t width, int64_t height) { return number(width) + QStringLiteral(" × ") + number(height); }
-
-// A folder of the model (empty means the working folder) as a full path ending in '/'.
-QString fullFolder(const std::string& folder)
-{
-    const QString dir = QString::fromStdString(folder);
-    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(dir.isEmpty() ? QStringLiteral(".") : dir));
-    return full.endsWith(QLatin1Char('/')) ? full : full + QLatin1Char('/');
-}
-
 } // namespace
 
-TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(model)
+TForm1::TForm1(LevelDocument& document, QWidget* parent) : QWidget(parent), document_(document)
 {
     setObjectName(QStringLiteral("Form1"));
     // "[*]" shows the level's changes as the window system marks them; the title itself stays.
@@ -168,29 +142,18 @@ TForm1::TForm1(LevelModel& model, QWidget* parent) : QWidget(parent), model_(mod
     buildMarkupPage();
     buildGenerationPage();
     PageControl1->setActivePage(TabSheet1);
+    gatherPages();
 
     bindEvents();
-    undoCommands_ = std::make_unique<UndoCommands>(*this);
-    strokes_ = std::make_unique<FieldStrokes>(*this);
-    picking_ = std::make_unique<TilePicking>(*this);
-    keyboardMarkup_ = std::make_unique<KeyboardMarkup>(*this);
-    fileCommands_ = std::make_unique<LevelFileCommands>(*this);
-    playTest_ = std::make_unique<PlayTest>(*this);
-    crashRecovery_ = std::make_unique<CrashRecovery>(*this);
-    // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
-    Image3->OnPaintOver = [this](QPainter& p) {
-        keyboardMarkup_->paint(p);
-        playTest_->paint(p);
-    };
-    history_.onChange = [this] {
-        setWindowModified(!history_.isClean());
-        playTest_->levelChanged();
-        crashRecovery_->levelChanged();
-    };
+    listenToTheLevel();
     nameForReaders();
-    ErrorReport::setAdvisor([this](const std::exception& e) { return adviceFor(e); });
-    ErrorReport::setObserver(
-        [this](const ErrorReport::Report& r) { StatusBar1->setErrorText(QStringLiteral("Ошибка: ") + r.message); });
+    errorAdvice_ = std::make_unique<ErrorAdvice>(document_, pages_.generation, [this] { return OpenDialog1.FileName; });
+    ErrorReport::setAdvisor([this](const std::exception& e) { return (*errorAdvice_)(e); });
+    // The status line speaks the designer's language: the advice's first line, the box keeps both.
+    ErrorReport::setObserver([this](const ErrorReport::Report& r) {
+        const QString advice = r.informative.section(QLatin1Char('\n'), 0, 0);
+        StatusBar1->setErrorText(QStringLiteral("Ошибка: ") + (advice.isEmpty() ? r.message : advice));
+    });
     runHandler([this] { FormCreate(); });
 }
 
@@ -198,20 +161,74 @@ TForm1::~TForm1()
 {
     ErrorReport::setAdvisor({});
     ErrorReport::setObserver({});
-    history_.onChange = nullptr;
+    document_.forget(this);
     // The controls outlive the window's own members: what closing still sends them
     // (a focus leaving, a last paint) must find no handler of an addition gone by then.
     Image1->OnMouseDown = nullptr;
     Image3->OnKeyPress = nullptr;
     Image3->OnFocusChange = nullptr;
     Image3->OnPaintOver = nullptr;
+    Image3->OnMouseMove = nullptr;
+    Image3->OnMouseLeave = nullptr;
     DrawGrid2->OnStrokeBegin = nullptr;
     DrawGrid2->OnStrokeCell = nullptr;
     DrawGrid2->OnStrokeEnd = nullptr;
     DrawGrid2->OnCellPick = nullptr;
+    DrawGrid2->OnMouseMove = nullptr;
+    DrawGrid2->OnMouseLeave = nullptr;
 }
 
-// Names for screen readers where no caption or label names a control already.
+// The pages as the additions see them: each works on a page and the document, never on the window.
+void TForm1::gatherPages()
+{
+    pages_.window = this;
+    pages_.PageControl1 = PageControl1;
+    pages_.StatusBar1 = StatusBar1;
+    pages_.development = {TabSheet1, Image1, DrawGrid1, Image2, SpinEdit1, SpinEdit2, BitBtn1, BitBtn4};
+    pages_.composition = {TabSheet2, DrawGrid3, Image4, Image5, DrawGrid2, Label6, Label8, SpinEdit3, SpinEdit4, BitBtn3, BitBtn2};
+    pages_.markup = {TabSheet3, Image3, SpeedButton1, SpeedButton11, SpeedButton17, SpeedButton4, SpeedButton7, BitBtn5, BitBtn7};
+    pages_.generation = {TabSheet4, Edit1, BitBtn6, ListBox1};
+}
+
+// The views first, in the order the window always painted them; then what watches the level.
+void TForm1::listenToTheLevel()
+{
+    shownControls_ = std::make_unique<ShownControls>(pages_.development, pages_.composition, pages_.markup);
+    tilesetView_ = std::make_unique<TilesetView>(document_, Image1);
+    paletteView_ = std::make_unique<PaletteView>(document_, DrawGrid1, DrawGrid3, Image2, Image4, Image1);
+    fieldView_ = std::make_unique<FieldView>(document_, DrawGrid2, Image5, Image1);
+    markupView_ = std::make_unique<MarkupView>(document_, pages_.markup, Image1);
+    pointerHints_ = std::make_unique<PointerHints>(document_, pages_);
+    projectOpening_ = std::make_unique<ProjectOpening>(document_, pages_);
+    undoCommands_ = std::make_unique<UndoCommands>(document_, pages_);
+    strokes_ = std::make_unique<FieldStrokes>(document_, pages_);
+    picking_ = std::make_unique<TilePicking>(document_, pages_);
+    keyboardMarkup_ = std::make_unique<KeyboardMarkup>(document_, pages_);
+    fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
+    playTest_ = std::make_unique<PlayTest>(document_, pages_, [this] { pereris(); });
+    crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
+    projectOpening_->onOpened = [this] { crashRecovery_->projectOpened(); };
+    fileCommands_->onChangesDropped = [this] { crashRecovery_->discard(); };
+
+    document_.listen(this, [this](const LevelChange& c) { shownControls_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { tilesetView_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { paletteView_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { fieldView_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { markupView_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { pointerHints_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { playTest_->changed(c); });
+    document_.listenHistory(this, [this] {
+        setWindowModified(!document_.isClean());
+        playTest_->levelChanged();
+        crashRecovery_->levelChanged();
+    });
+    // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
+    Image3->OnPaintOver = [this](QPainter& p) {
+        keyboardMarkup_->paint(p);
+        playTest_->paint(p);
+    };
+}
+
 void TForm1::nameForReaders()
 {
     Image1->setAccessibleName(QStringLiteral("набор фрагментов"));
@@ -243,10 +260,10 @@ void TForm1::nameForReaders()
     Label3->setBuddy(SpinEdit3);
     Label4->setBuddy(SpinEdit4);
     Label12->setBuddy(Edit1);
-    auto paletteCell = [this](int c, int r) { return inTable(c, r) ? tileName(model_.paletteMap[c][r]) : QString(); };
+    auto paletteCell = [this](int c, int r) { return inTable(c, r) ? tileName(level().paletteMap[c][r]) : QString(); };
     DrawGrid1->OnCellName = paletteCell;
     DrawGrid3->OnCellName = paletteCell;
-    DrawGrid2->OnCellName = [this](int c, int r) { return inTable(c, r) ? tileName(model_.fieldMap[c][r]) : QString(); };
+    DrawGrid2->OnCellName = [this](int c, int r) { return inTable(c, r) ? tileName(level().fieldMap[c][r]) : QString(); };
 }
 
 void TForm1::buildDevelopmentPage()
@@ -353,134 +370,13 @@ void TForm1::bindEvents()
     BitBtn5->OnClick = [this] { BitBtn5Click(); };
     BitBtn7->OnClick = [this] { BitBtn7Click(); };
     BitBtn6->OnClick = [this] { BitBtn6Click(); };
-
-    DrawGrid2->OnMouseMove = [this](int x, int y) { showFieldCellUnderPointer(x, y); };
-    DrawGrid2->OnMouseLeave = [this] {
-        pointerCell_ = QPoint(-1, -1);
-        StatusBar1->clearPointerHint();
-    };
-    Image3->OnMouseMove = [this](int x, int y) { showMarkupPointUnderPointer(x, y); };
-    Image3->OnMouseLeave = [this] { StatusBar1->clearPointerHint(); };
 }
-
-// ---- Status bar ----
 
 void TForm1::say(const QString& text) { StatusBar1->setSimpleText(text); }
 
-QString TForm1::tileName(int32_t slot) const
-{
-    return slot == 0 ? QStringLiteral("пусто") : QStringLiteral("фрагмент ") + number(slot);
-}
-
-QString TForm1::fieldCellName(int col, int row) const
-{
-    return QStringLiteral("Клетка %1, %2").arg(number(col), number(row));
-}
-
-// What the pointer's cell holds, and what each mouse button does there.
-QString TForm1::fieldHint(int col, int row) const
-{
-    return fieldCellName(col, row) + QStringLiteral(": ") + tileName(model_.fieldMap[col][row]) +
-           QStringLiteral(". Левая кнопка кладёт или убирает, правая рисует (с Shift стирает), средняя берёт "
-                          "фрагмент клетки");
-}
-
-void TForm1::showFieldCellUnderPointer(int x, int y)
-{
-    const QPoint cell = DrawGrid2->MouseToCell(x, y);
-    if (cell.x() < 0 || !inTable(cell.x(), cell.y())) {
-        pointerCell_ = QPoint(-1, -1);
-        StatusBar1->clearPointerHint();
-        return;
-    }
-    pointerCell_ = cell;
-    StatusBar1->showPointerHint(fieldHint(cell.x(), cell.y()));
-}
-
-void TForm1::refreshFieldHint()
-{
-    if (pointerCell_.x() >= 0 && inTable(pointerCell_.x(), pointerCell_.y()) && DrawGrid2->underMouse())
-        StatusBar1->refreshPointerHint(fieldHint(pointerCell_.x(), pointerCell_.y()));
-}
-
-void TForm1::showMarkupPointUnderPointer(int x, int y)
-{
-    StatusBar1->showPointerHint(QStringLiteral("Точка %1, %2").arg(number(x), number(y)));
-}
-
-QString TForm1::adviceFor(const std::exception& error) const
-{
-    const QString chosen = OpenDialog1.FileName;
-    if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
-        const QString project = fullFolder(model_.projectDir);
-        const QString src = project + QStringLiteral("src/");
-        const QString files = QString::fromStdString(levelClassPath("", Edit1->text().toStdString())) +
-                              QStringLiteral(", ") +
-                              QString::fromStdString(obstacleClassPath("", Edit1->text().toStdString()));
-        if (io->ErrorCode == ioPathNotFound && !QFileInfo(project).isDir())
-            return QStringLiteral("Нет папки проекта %1.\nЗагрузите фрагменты («загрузить») из папки res "
-                                  "существующего проекта.")
-                .arg(project);
-        if (io->ErrorCode == ioPathNotFound)
-            return QStringLiteral("Нет папки %1.\nСоздайте папку src в папке проекта и снова нажмите "
-                                  "«сгенерировать код».")
-                .arg(src);
-        if (io->ErrorCode == ioAccessDenied)
-            return QStringLiteral("Нет права записи в папку %1 или в файлы %2.\nРазрешите запись и повторите.")
-                .arg(src, files);
-        return QStringLiteral("Запись в папку %1 (файлы %2) прервана.\nПроверьте место на диске и что файлы не "
-                              "открыты другой программой.")
-            .arg(src, files);
-    }
-    if (const auto* create = dynamic_cast<const EFCreateError*>(&error)) {
-        const QString project = QString::fromStdString(projectDirFromPngPath(chosen.toStdString()));
-        const QString bmp = project + QString::fromLatin1(IntermediateBmpName);
-        if (create->ErrorCode == ENOSPC || create->ErrorCode == EDQUOT)
-            return QStringLiteral("На диске нет места для %1: файл не записан, прежний остался как был.\n"
-                                  "Освободите место на диске и загрузите фрагменты снова.")
-                .arg(bmp);
-        const bool folderOrRights = create->ErrorCode == ENOENT || create->ErrorCode == ENOTDIR ||
-                                    create->ErrorCode == EACCES || create->ErrorCode == EPERM ||
-                                    create->ErrorCode == EROFS || create->ErrorCode == EISDIR;
-        if (!folderOrRights)
-            return QStringLiteral("Запись %1 прервана: файл не записан, прежний остался как был.\nПроверьте место "
-                                  "на диске и загрузите фрагменты снова.")
-                .arg(bmp);
-        QString advice = QStringLiteral("Нет папки %1 или в неё нельзя писать.\nСоздайте папку bmp в папке проекта %2 и "
-                                        "загрузите фрагменты снова.")
-                             .arg(project + QStringLiteral("bmp/"), project);
-        // Outside a res folder the grandparent is taken as the project, which a designer cannot guess.
-        const QFileInfo png(chosen);
-        if (png.dir().dirName() != QStringLiteral("res"))
-            advice += QStringLiteral("\nПапка проекта — родитель папки с картинкой: картинка ожидается в папке res "
-                                     "проекта, а %1 лежит в %2, поэтому папкой проекта стала %3. Если проект — "
-                                     "другая папка, положите картинку в её папку res.")
-                          .arg(png.fileName(), png.absolutePath() + QLatin1Char('/'), project);
-        return advice;
-    }
-    // A FIFO or device is refused before it is read; the designer should hear why.
-    if (const auto* open = dynamic_cast<const EFOpenError*>(&error);
-        open && open->NotRegularFile && open->ErrorCode != EISDIR)
-        return QStringLiteral("%1 — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
-                              "Выберите картинку PNG в папке res проекта.")
-            .arg(chosen);
-    if (dynamic_cast<const EFOpenError*>(&error) || dynamic_cast<const EFReadError*>(&error) ||
-        dynamic_cast<const EPngError*>(&error))
-        return QStringLiteral("Файл %1.\nВыберите картинку PNG в папке res проекта.").arg(chosen);
-    // Opening reads back only what the generation wrote.
-    if (dynamic_cast<const ESourceFormatError*>(&error))
-        return QStringLiteral("Открывается уровень, который «сгенерировать код» записал в src/%1.java и "
-                              "src/Og%2.java папки проекта.\nВыберите папку проекта с этими файлами, как их "
-                              "записал редактор, или сгенерируйте уровень заново.")
-            .arg(QString::fromLatin1(LevelName), QString::fromLatin1(LevelName).toLower());
-    if (dynamic_cast<const EZeroDivide*>(&error) || dynamic_cast<const EInvalidOp*>(&error))
-        return QStringLiteral("Размер фрагмента равен нулю.\nЗагрузите фрагменты и нажмите «разбить».");
-    return {};
-}
-
 void TForm1::FormCreate()
 {
-    model_.labelFontSize = 10;
+    document_.setLabelFontSize(MarkupLabelFontSize);
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
     setGeometry(0, 0, screen.width(), screen.height());
@@ -527,28 +423,12 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 // ---- Development and composition pages ----
 
-void TForm1::paintPalette(DrawGrid* grid)
-{
-    for (int32_t t = 1; t <= model_.tileCount; ++t)
-        grid->canvas().CopyRect(grid->CellRect((t - 1) / PaletteRows, (t - 1) % PaletteRows),
-                                Image1->canvas(), tileRectOf(model_, t));
-}
-
-// Slots of 100 and more could not be picked from the palettes once; beyond the split they keep what they show.
-bool TForm1::refreshPaintsSlot(int32_t slot) const { return slot < 100 || slot <= model_.tileCount; }
+void TForm1::paintPalette(DrawGrid* grid) { paletteView_->paintPalette(grid); }
 
 void TForm1::refreshViews()
 {
-    layOutPalette(model_, PaletteRows);
-    paintPalette(DrawGrid1);
-    paintPalette(DrawGrid3);
-    // Cells holding slot 100 or more keep what they show, unless the split has that tile.
-    DrawGrid2->canvas().CopyCells(
-        model_.fieldColumns, model_.fieldRows, [&](int c, int r) { return DrawGrid2->CellRect(c, r); },
-        Image1->canvas(), [&](int c, int r) {
-            const int32_t slot = model_.fieldMap[c][r];
-            return refreshPaintsSlot(slot) ? tileRectOf(model_, slot) : TRect{};
-        });
+    paletteView_->refresh();
+    fieldView_->refresh();
 }
 
 void TForm1::TabSheet1Show() { refreshViews(); }
@@ -557,291 +437,110 @@ void TForm1::TabSheet2Show() { refreshViews(); }
 
 void TForm1::BitBtn4Click()
 {
-    OpenDialog1.InitialDir = QStringLiteral("project1/res/");
+    OpenDialog1.InitialDir = projectOpening_->importFolder();
     OpenDialog1.Filter = graphicFilter(QStringLiteral("Portable Network Graphics"), QStringLiteral("PNG"));
     if (!OpenDialog1.Execute(this))
         return;
 
-    // Nothing of the model or the view changes unless every step succeeds.
+    // Nothing of the level or the view changes unless every step succeeds.
     ImportedTileset imported = importTileset(OpenDialog1.FileName.toStdString());
-    Image1->setPicture(readBmpFile(imported.bmpPath));
-    model_.tileset = std::move(imported.tileset);
-    model_.projectDir = std::move(imported.projectDir);
-    // Steps made with the old tileset would put back tiles of a picture that is gone.
-    history_.reset(false);
+    PixelImage writtenBack = readBmpFile(imported.bmpPath);
+    const QString size = dimensions(writtenBack.width, writtenBack.height);
+    document_.importTileset(std::move(writtenBack), std::move(imported.projectDir));
+    projectOpening_->imported();
     crashRecovery_->projectChanged();
     say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3. История правок начата заново.")
-            .arg(QFileInfo(OpenDialog1.FileName).fileName(), dimensions(model_.tileset.width, model_.tileset.height),
-                 fullFolder(model_.projectDir)));
+            .arg(QFileInfo(OpenDialog1.FileName).fileName(), size, fullFolder(level().projectDir)));
 }
 
 void TForm1::BitBtn1Click()
 {
-    RecordedStep step(history_, model_);
-    history_.setControlsBefore(shownControls());
-    recordSplitTileset(history_, model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
-                       SpinEdit2->Value(), DrawGrid1->RowCount());
-    lastSplitColumns_ = SpinEdit1->Value();
-    lastSplitRows_ = SpinEdit2->Value();
-    history_.setControlsAfter(shownControls());
-    DrawGrid2->setDefaultColWidth(model_.tileWidth);
-    DrawGrid2->setDefaultRowHeight(model_.tileHeight);
-    DrawGrid1->setVisible(false);
-    DrawGrid1->setVisible(true);
-    paintPalette(DrawGrid1);
+    const int32_t columns = SpinEdit1->Value();
+    const int32_t rows = SpinEdit2->Value();
+    document_.splitTileset(level().tileset.width, level().tileset.height, columns, rows, DrawGrid1->RowCount());
     // Broken tiles are said now, not only when the game check finds them.
-    const SplitAdvice advice = adviseSplit(model_.tileset.width, model_.tileset.height, lastSplitColumns_, lastSplitRows_);
+    const SplitAdvice advice = adviseSplit(level().tileset.width, level().tileset.height, columns, rows);
     say(QStringLiteral("Фрагментов: %1, размер %2 пикс.")
-            .arg(number(model_.tileCount), dimensions(model_.tileWidth, model_.tileHeight)) +
+            .arg(QString::number(level().tileCount), dimensions(level().tileWidth, level().tileHeight)) +
         (advice.text.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(advice.text)));
 }
 
-void TForm1::showPickedTile()
-{
-    const TRect tile = tileRectOf(model_, model_.selectedTile);
-    Image2->canvas().CopyRect(Image2->ClientRect(), Image1->canvas(), tile);
-    Image4->canvas().CopyRect(Image4->ClientRect(), Image1->canvas(), tile);
-}
-
-void TForm1::paintFieldCellTile(int col, int row, int32_t slot)
-{
-    DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(col, row), Image1->canvas(), tileRectOf(model_, slot));
-}
-
-void TForm1::paintFieldCellEmpty(int col, int row)
-{
-    DrawGrid2->canvas().CopyRect(DrawGrid2->CellRect(col, row), Image5->canvas(), Image5->ClientRect());
-}
-
-void TForm1::DrawGrid1SelectCell(int col, int row)
-{
-    pickTile(model_, col, row);
-    showPickedTile();
-}
+void TForm1::DrawGrid1SelectCell(int col, int row) { document_.pickTile(col, row); }
 
 void TForm1::DrawGrid2SelectCell(int col, int row)
 {
-    if (!inTable(col, row))
+    if (!inTable(col, row) || document_.loading())
         return;
-    if (model_.fieldMap[col][row] != 0)
-        paintFieldCellEmpty(col, row);
-    else
-        paintFieldCellTile(col, row, model_.selectedTile);
-    const int32_t before = model_.fieldMap[col][row];
-    recordToggleFieldCell(history_, model_, col, row);
-    const int32_t after = model_.fieldMap[col][row];
-    say(fieldCellName(col, row) +
+    const int32_t before = level().fieldMap[col][row];
+    document_.toggleFieldCell(col, row);
+    const int32_t after = level().fieldMap[col][row];
+    say(cellName(col, row) +
         (after != 0   ? QStringLiteral(": положен ") + tileName(after)
          : before != 0 ? QStringLiteral(": убран ") + tileName(before)
                        : QStringLiteral(": фрагмент не выбран, клетка осталась пустой")));
-    refreshFieldHint();
 }
 
 void TForm1::BitBtn3Click()
 {
-    // The toggles that the grid's new counts fire belong to the sizing's step.
-    RecordedStep step(history_, model_);
-    history_.setControlsBefore(shownControls());
-    const SizingResult sized =
-        recordSizeField(history_, model_, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
-                        SpinEdit2->Value(), DrawGrid2->width(), DrawGrid2->height(), SpinEdit3->Value(),
-                        SpinEdit4->Value());
-    setCaption(Label6, sized.maximumText);
-    setCaption(Label8, sized.fieldText);
-    DrawGrid2->setColCount(model_.fieldColumns);
-    DrawGrid2->setRowCount(model_.fieldRows);
-    Image3->setSize(sized.markupWidth, sized.markupHeight);
-    history_.setControlsAfter(shownControls());
+    document_.sizeField(level().tileset.width, level().tileset.height, SpinEdit1->Value(), SpinEdit2->Value(),
+                        DrawGrid2->width(), DrawGrid2->height(), SpinEdit3->Value(), SpinEdit4->Value());
     // A field asked for in tiles instead of pixels comes out as one cell: say what was meant.
     const SizingAdvice advice = adviseSizing(SpinEdit3->Value(), SpinEdit4->Value(),
-                                             truncToInt32(model_.sizingTileWidth), truncToInt32(model_.sizingTileHeight));
-    say(QStringLiteral("Поле: %1 клеток, %2 пикс.")
-            .arg(dimensions(model_.fieldColumns, model_.fieldRows),
-                 dimensions(int64_t{model_.fieldColumns} * model_.tileWidth,
-                            int64_t{model_.fieldRows} * model_.tileHeight)) +
+                                             truncToInt32(level().sizingTileWidth), truncToInt32(level().sizingTileHeight));
+    say(QStringLiteral("Поле: %1 × %2 %3, %4 пикс.")
+            .arg(QString::number(level().fieldColumns), QString::number(level().fieldRows),
+                 QString::fromUtf8(countNoun(level().fieldRows, "клетка", "клетки", "клеток")),
+                 dimensions(int64_t{level().fieldColumns} * level().tileWidth,
+                            int64_t{level().fieldRows} * level().tileHeight)) +
         (advice.text.empty() ? QString() : QStringLiteral(". ") + QString::fromStdString(advice.text)));
 }
 
 void TForm1::BitBtn2Click()
 {
     int64_t laid = 0;
-    for (int32_t c = 0; c < model_.fieldColumns; ++c)
-        for (int32_t r = 0; r < model_.fieldRows; ++r)
-            laid += model_.fieldMap[c][r] != 0;
-    // The empty tile paints nothing into a cell; the erase below shows every cell empty.
-    recordClearField(history_, model_);
-    DrawGrid2->setVisible(false);
-    DrawGrid2->setVisible(true);
+    for (int32_t c = 0; c < level().fieldColumns; ++c)
+        for (int32_t r = 0; r < level().fieldRows; ++r)
+            laid += level().fieldMap[c][r] != 0;
+    document_.clearField();
     say(laid == 0 ? QStringLiteral("Поле и так пусто")
-                  : QStringLiteral("Поле очищено: убрано фрагментов %1").arg(number(laid)));
-    refreshFieldHint();
-}
-
-// "макс." and "реал." as "определить" would show them for a field of width x height
-// pixels, without sizing the level: its counts are the ones read.
-void TForm1::showSizingTextsFor(int width, int height)
-{
-    auto scratch = std::make_unique<LevelModel>();
-    try {
-        const SizingResult sized = sizeField(*scratch, model_.tileset.width, model_.tileset.height, SpinEdit1->Value(),
-                                             SpinEdit2->Value(), DrawGrid2->width(), DrawGrid2->height(), width, height);
-        setCaption(Label6, sized.maximumText);
-        setCaption(Label8, sized.fieldText);
-    } catch (const Exception&) {
-        // A tile size of zero has no sizing to show.
-        setCaption(Label6, "");
-        setCaption(Label8, "");
-    }
-}
-
-// ---- What the history keeps beside the level ----
-
-ControlValues TForm1::shownControls() const
-{
-    ControlValues v;
-    v.hasSplitCounts = true;
-    v.tileColumns = lastSplitColumns_;
-    v.tileRows = lastSplitRows_;
-    v.hasSizing = true;
-    v.maximumText = Label6->text().toStdString();
-    v.fieldText = Label8->text().toStdString();
-    v.markupWidth = Image3->width();
-    v.markupHeight = Image3->height();
-    return v;
-}
-
-void TForm1::showControls(const ControlValues& v)
-{
-    if (v.hasSplitCounts) {
-        lastSplitColumns_ = v.tileColumns;
-        lastSplitRows_ = v.tileRows;
-        SpinEdit1->setValue(v.tileColumns);
-        SpinEdit2->setValue(v.tileRows);
-    }
-    if (v.hasSizing) {
-        setCaption(Label6, v.maximumText);
-        setCaption(Label8, v.fieldText);
-        Image3->setSize(v.markupWidth, v.markupHeight);
-    }
-}
-
-void TForm1::finishOpenSteps()
-{
-    strokes_->finish();
-    closeMarkupStep({});
+                  : QStringLiteral("Поле очищено: убрано %1").arg(counted(laid, "фрагмент", "фрагмента", "фрагментов")));
 }
 
 // ---- Markup page ----
 
-MarkupTool TForm1::markupTool() const
-{
-    if (SpeedButton1->Down())
-        return toolObstacle;
-    if (SpeedButton11->Down())
-        return toolGuardPost;
-    if (SpeedButton17->Down())
-        return toolGuardSetup;
-    if (SpeedButton4->Down())
-        return toolEntrance;
-    if (SpeedButton7->Down())
-        return toolExitZone;
-    return toolNone;
-}
+MarkupTool TForm1::markupTool() const { return pages_.markup.tool(); }
 
-void TForm1::setMarkupStyle() { kestrom::setMarkupStyle(Image3->canvas(), model_.labelFontSize); }
-
-void TForm1::pereris() { drawMarkupPicture(Image3->canvas(), Image1->canvas(), model_); }
+void TForm1::pereris() { markupView_->pereris(); }
 
 void TForm1::TabSheet3Show() { pereris(); }
 
-void TForm1::closeMarkupStep(const std::string& name)
-{
-    if (!markupStepOpen_)
-        return;
-    markupStepOpen_ = false;
-    history_.end(model_, name);
-}
-
 void TForm1::Image3MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
-    // A press and its release make one step: the obstacle with its first corner.
-    closeMarkupStep({});
-    history_.begin(model_);
-    markupStepOpen_ = true;
-    Canvas& cv = Image3->canvas();
-    switch (markupTool()) {
-    case toolObstacle:
-    case toolExitZone:
-        pereris();
-        markPoint(cv, x, y);
-        recordBeginDrag(history_, model_, x, y);
-        break;
-    case toolGuardPost: {
-        pereris();
-        markPoint(cv, x, y);
-        const int32_t n = recordAddGuardPost(history_, model_, x, y);
-        if (n != NotAdded)
-            cv.TextOut(x + MarkupLabelOffset, y + MarkupLabelOffset, QStringLiteral("ох") + number(n));
-        break;
-    }
-    case toolEntrance:
-        recordSetEntrance(history_, model_, x, y);
-        pereris();
-        say(QStringLiteral("Вход: %1, %2").arg(number(x), number(y)));
-        break;
-    case toolNone:
-    case toolGuardSetup:
-        break;
-    }
+    const MarkupEffect did = document_.markupPress(markupTool(), x, y);
+    if (did.kind == MarkupEffect::EntranceSet)
+        say(QStringLiteral("Вход: %1, %2").arg(x).arg(y));
 }
 
 void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
-    setMarkupStyle();
-    Canvas& cv = Image3->canvas();
-    const TPoint start = model_.dragStart;
-    std::string stepName;
-    switch (markupTool()) {
-    case toolObstacle: {
-        const int32_t n = recordAddObstacle(history_, model_, x, y);
-        if (n == NotAdded) {
-            say(QStringLiteral("Преград уже %1: больше не добавить").arg(number(MaxMarks)));
-            break;
-        }
-        cv.Rectangle(start.X, start.Y, x, y);
-        cv.TextOut(start.X + MarkupLabelOffset, start.Y + MarkupLabelOffset, number(n));
-        stepName = "преграда " + std::to_string(n);
-        say(QStringLiteral("Преграда %1: от %2, %3 до %4, %5")
-                .arg(number(n), number(start.X), number(start.Y), number(x), number(y)));
-        break;
-    }
-    case toolExitZone:
-        cv.Rectangle(start.X, start.Y, x, y);
-        recordSetExitZone(history_, model_, x, y);
-        pereris();
-        stepName = "область выхода";
-        say(QStringLiteral("Область выхода: от %1, %2 до %3, %4")
-                .arg(number(start.X), number(start.Y), number(x), number(y)));
-        break;
-    default:
-        break;
-    }
-    closeMarkupStep(stepName);
+    const TPoint start = level().dragStart;
+    const MarkupEffect did = document_.markupRelease(markupTool(), x, y);
+    const QString span = QStringLiteral("от %1, %2 до %3, %4").arg(start.X).arg(start.Y).arg(x).arg(y);
+    if (did.kind == MarkupEffect::ObstacleAdded)
+        say(did.number == NotAdded ? QStringLiteral("Преград уже %1: больше не добавить").arg(MaxMarks)
+                                   : QStringLiteral("Преграда %1: %2").arg(did.number).arg(span));
+    else if (did.kind == MarkupEffect::ExitZoneSet)
+        say(QStringLiteral("Область выхода: %1").arg(span));
 }
 
 void TForm1::BitBtn5Click()
 {
-    const int32_t last = model_.obstacleCount;
-    recordDeleteLastObstacle(history_, model_);
-    pereris();
-    say(last > 0 ? QStringLiteral("Удалена преграда %1").arg(number(last)) : QStringLiteral("Преград нет: удалять нечего"));
+    const int32_t last = level().obstacleCount;
+    document_.deleteLastObstacle();
+    say(last > 0 ? QStringLiteral("Удалена преграда %1").arg(last) : QStringLiteral("Преград нет: удалять нечего"));
 }
 
-void TForm1::BitBtn7Click()
-{
-    recordDeleteLastGuardPost(history_, model_);
-    pereris();
-}
+void TForm1::BitBtn7Click() { document_.deleteLastGuardPost(); }
 
 // ---- Generation page ----
 
@@ -852,24 +551,24 @@ void TForm1::BitBtn6Click()
     ListBox1->clear();
     GenerationOutcome generated;
     try {
-        generated = generateLevel(model_, levelName, LevelFolderSession::ofThisProcess());
+        generated = generateLevel(level(), levelName, LevelFolderSession::ofThisProcess());
     } catch (const std::exception& error) {
         ListBox1->addItem(QStringLiteral("Файлы не записаны: %1 %2")
                               .arg(ErrorReport::withFullStop(QString::fromUtf8(error.what())),
-                                   adviceFor(error).section(QLatin1Char('\n'), 0, 0)));
+                                   (*errorAdvice_)(error).section(QLatin1Char('\n'), 0, 0)));
         throw;
     }
-    history_.markClean();
+    document_.markClean();
     QString written = QStringLiteral("Записаны %1 и %2 в папке проекта %3")
                           .arg(QString::fromStdString(levelClassPath("", levelName)),
-                               QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(model_.projectDir));
+                               QString::fromStdString(obstacleClassPath("", levelName)), fullFolder(level().projectDir));
     if (!generated.backupFolder.empty())
         written += QStringLiteral("; прежние исходники сохранены в %1").arg(QString::fromStdString(generated.backupFolder));
     if (!generated.backupFailure.empty())
         written += QStringLiteral("; прежние исходники сохранить не удалось: %1")
                        .arg(QString::fromStdString(generated.backupFailure));
 
-    const std::vector<Finding> findings = checkGeneratedLevel(model_, levelName);
+    const std::vector<Finding> findings = checkGeneratedLevel(level(), levelName);
     for (const Finding& f : findings)
         ListBox1->addItem(QString::fromStdString(f.text));
     if (findings.empty())
@@ -880,47 +579,6 @@ void TForm1::BitBtn6Click()
 
 // ---- Coming back to a generated level ----
 
-void TForm1::openProject(const QString& dir)
-{
-    OpenedLevel opened = openLevelFolder(projectFolderForChoice(dir.toStdString()), Edit1->text().toStdString());
-    Image1->setPicture(PixelImage(opened.tileset));  // the view's own copy, without reading the file again
-    LevelFolderSession::ofThisProcess().rememberOpened(canonicalProjectPath(opened.projectDir), opened.sources);
-    applyOpenedLevel(model_, opened, DrawGrid1->RowCount());
-    if (opened.splitFound()) {
-        // The model holds the split already; the development page shows it as "разбить" would.
-        SpinEdit1->setValue(opened.splitColumns);
-        SpinEdit2->setValue(opened.splitRows);
-        lastSplitColumns_ = opened.splitColumns;
-        lastSplitRows_ = opened.splitRows;
-        DrawGrid1->setVisible(false);
-        DrawGrid1->setVisible(true);
-    }
-    DrawGrid2->setDefaultColWidth(model_.tileWidth);
-    DrawGrid2->setDefaultRowHeight(model_.tileHeight);
-    DrawGrid2->setColCount(model_.fieldColumns);
-    DrawGrid2->setRowCount(model_.fieldRows);
-    // As large as the sizing would have made it; a broken tile size cannot ask for a giant picture.
-    constexpr int64_t largestMarkupSide = 16384;
-    const auto width = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(model_.fieldColumns) * model_.tileWidth, 0, largestMarkupSide));
-    const auto height = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(model_.fieldRows) * model_.tileHeight, 0, largestMarkupSide));
-    SpinEdit3->setValue(width);
-    SpinEdit4->setValue(height);
-    Image3->setSize(width, height);
-    showSizingTextsFor(width, height);
-    refreshViews();
-    // The opened level starts a history of its own, as it stands on disk.
-    history_.reset(true);
-    const QString from = QString::fromStdString(opened.projectDir);
-    say(opened.splitFound()
-            ? QStringLiteral("Уровень загружен из %1").arg(from)
-            : QStringLiteral("Уровень загружен из %1, но набор плиток не разбить на плитки %2×%3")
-                  .arg(from)
-                  .arg(opened.level.tileWidth)
-                  .arg(opened.level.tileHeight));
-    // A level a dead editor left of this project is offered over the one on disk.
-    crashRecovery_->projectOpened();
-}
+void TForm1::openProject(const QString& dir) { projectOpening_->open(dir); }
 
 } // namespace kestrom

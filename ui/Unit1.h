@@ -1,15 +1,13 @@
 // The main window: its four pages, their controls and every event handler.
 #pragma once
 
-#include <QPoint>
+#include <QString>
 #include <QWidget>
-#include <exception>
 #include <memory>
-#include <string>
 
-#include "model/level_model.h"
+#include "model/level_document.h"
 #include "model/markup.h"
-#include "model/undo_history.h"
+#include "ui/editor_pages.h"
 #include "widgets/open_dialog.h"
 
 class QGroupBox;
@@ -20,27 +18,36 @@ class QListWidget;
 namespace kestrom {
 
 class BitBtn;
+class CrashRecovery;
 class DrawGrid;
+class ErrorAdvice;
+class FieldStrokes;
+class FieldView;
 class Image;
+class KeyboardMarkup;
+class LevelFileCommands;
+class MarkupView;
 class NumberBox;
 class PageControl;
+class PaletteView;
+class PlayTest;
+class PointerHints;
+class ProjectOpening;
+class ShownControls;
 class SpeedButton;
 class StatusBar;
 class TabSheet;
-class CrashRecovery;
-class FieldStrokes;
-class LevelFileCommands;
-class PlayTest;
-class KeyboardMarkup;
 class TilePicking;
+class TilesetView;
 class UndoCommands;
 
-/// The editor's one window. Handlers read their controls, call the model's
-/// operations on the one LevelModel and paint the views they affect.
+/// The editor's one window. Handlers read their controls and call the level
+/// document; the views repaint from what the document announces.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(LevelModel& model, QWidget* parent = nullptr);
+    explicit TForm1(LevelDocument& document, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Controls, under the names every handler uses.
     PageControl* PageControl1;
@@ -115,46 +122,23 @@ public:
     void BitBtn7Click();
     void BitBtn6Click();
 
-    /// Loads the level generated into the project folder dir: the tileset from
-    /// its intermediate bitmap, the split that gives the generated tile size,
-    /// the field, the obstacles, the entrance and the project folder.
-    void openProject(const QString& dir);
-
-    /// Redraws the whole markup picture from the model.
+    /// Redraws the whole markup picture from the level.
     void pereris();
-
-    /// The palettes and the field, repainted from the model when their page shows.
+    /// The palettes and the field, repainted from the level when their page shows.
     void refreshViews();
     void paintPalette(DrawGrid* grid);
-
     /// The markup tool in force: whichever tool button is down.
     MarkupTool markupTool() const;
 
-    LevelModel& model() { return model_; }
-    UndoHistory& history() { return history_; }
-    /// Closes a stroke or a markup press whose release has not come yet, so that
-    /// its step is whole before the history moves.
-    void finishOpenSteps();
-    /// What the sizing and the split show beside the level, for the history.
-    ControlValues shownControls() const;
-    /// Shows what a step's controls held: number boxes, sizing texts, picture size.
-    void showControls(const ControlValues& values);
+    /// Loads the level generated into the project folder dir (or the folder of a
+    /// file inside it), as Ctrl+O does once the question is answered.
+    void openProject(const QString& dir);
 
+    LevelDocument& document() { return document_; }
+    const LevelModel& level() const { return document_.level(); }
+    EditorPages& pages() { return pages_; }
     /// The status bar's lasting line: what the last step did.
     void say(const QString& text);
-    /// "фрагмент 7", or "пусто" for slot 0.
-    QString tileName(int32_t slot) const;
-    /// The pointer's hint over the field brought up to date after its cell changed.
-    void refreshFieldHint();
-    /// Whether the page refresh paints a cell holding slot.
-    bool refreshPaintsSlot(int32_t slot) const;
-    /// The two previews painted with the picked tile, as a palette pick paints them.
-    void showPickedTile();
-    /// A field cell painted with slot's tile, or with the empty cell's picture.
-    void paintFieldCellTile(int col, int row, int32_t slot);
-    void paintFieldCellEmpty(int col, int row);
-
-    ~TForm1() override;
 
     LevelFileCommands& fileCommands() { return *fileCommands_; }
     PlayTest& playTest() { return *playTest_; }
@@ -173,25 +157,20 @@ private:
     void buildMarkupPage();
     void buildGenerationPage();
     void bindEvents();
+    void gatherPages();
     void nameForReaders();
-    void setMarkupStyle();
+    void listenToTheLevel();
 
-    // What the status bar says under the pointer.
-    void showFieldCellUnderPointer(int x, int y);
-    QString fieldCellName(int col, int row) const;
-    QString fieldHint(int col, int row) const;
-    void showSizingTextsFor(int width, int height);
-    void showMarkupPointUnderPointer(int x, int y);
-    void closeMarkupStep(const std::string& name);
-    /// The informative text of an error report: the full path involved and what to do.
-    QString adviceFor(const std::exception& error) const;
-
-    LevelModel& model_;
-    UndoHistory history_;
-    bool markupStepOpen_ = false;  // a markup press whose release has not come
-    QPoint pointerCell_{-1, -1};   // the field cell under the pointer
-    int lastSplitColumns_ = 5;     // the number boxes the last split used
-    int lastSplitRows_ = 5;
+    LevelDocument& document_;
+    EditorPages pages_;
+    std::unique_ptr<ShownControls> shownControls_;
+    std::unique_ptr<TilesetView> tilesetView_;
+    std::unique_ptr<PaletteView> paletteView_;
+    std::unique_ptr<FieldView> fieldView_;
+    std::unique_ptr<MarkupView> markupView_;
+    std::unique_ptr<PointerHints> pointerHints_;
+    std::unique_ptr<ErrorAdvice> errorAdvice_;
+    std::unique_ptr<ProjectOpening> projectOpening_;
     std::unique_ptr<UndoCommands> undoCommands_;
     std::unique_ptr<FieldStrokes> strokes_;
     std::unique_ptr<TilePicking> picking_;

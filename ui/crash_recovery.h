@@ -8,9 +8,10 @@
 
 namespace kestrom {
 
+class LevelDocument;
 class SnapshotStore;
 class SnapshotWriter;
-class TForm1;
+struct EditorPages;
 struct LeftSnapshot;
 struct LevelSnapshot;
 
@@ -26,7 +27,7 @@ class CrashRecovery : public QObject {
 public:
     static constexpr int QuietMilliseconds = 2000;
 
-    explicit CrashRecovery(TForm1& form);
+    CrashRecovery(LevelDocument& document, const EditorPages& pages);
     ~CrashRecovery() override;
 
     /// At the program's start: the snapshots dead editors left, offered one by
@@ -41,6 +42,8 @@ public:
     void levelChanged();
     /// The window closes: its snapshot goes, once whatever is queued is done.
     void closing();
+    /// The changes were given up: the snapshot that kept them goes now.
+    void discard();
 
     /// Writes the snapshot now instead of after the quiet while, and waits for it (tests).
     void writeNow();
@@ -54,7 +57,8 @@ private:
     void restore(const LevelSnapshot& snapshot);
     void write();
 
-    TForm1& form_;
+    LevelDocument& document_;
+    const EditorPages& pages_;
     std::unique_ptr<SnapshotStore> store_;
     std::unique_ptr<SnapshotWriter> writer_;
     QTimer quiet_;

@@ -1,16 +1,16 @@
-// The field grid's right-button strokes, recorded as one step each.
+// The field grid's right-button strokes, each one step of the document.
 #include "ui/field_strokes.h"
 
-#include "model/tile_slicing.h"
-#include "model/undoable_edits.h"
-#include "ui/Unit1.h"
+#include "model/level_document.h"
+#include "ui/editor_pages.h"
+#include "ui/level_words.h"
 #include "widgets/draw_grid.h"
 
 namespace kestrom {
 
-FieldStrokes::FieldStrokes(TForm1& form) : form_(form)
+FieldStrokes::FieldStrokes(LevelDocument& document, const EditorPages& pages) : document_(document), pages_(pages)
 {
-    DrawGrid* grid = form.DrawGrid2;
+    DrawGrid* grid = pages.composition.DrawGrid2;
     grid->OnStrokeBegin = [this](Qt::KeyboardModifiers m) { begin(m); };
     grid->OnStrokeCell = [this](int c, int r) { cell(c, r); };
     grid->OnStrokeEnd = [this] { end(); };
@@ -18,44 +18,33 @@ FieldStrokes::FieldStrokes(TForm1& form) : form_(form)
 
 void FieldStrokes::begin(Qt::KeyboardModifiers modifiers)
 {
-    form_.finishOpenSteps();
     emptying_ = modifiers.testFlag(Qt::ShiftModifier);
     changed_ = 0;
-    form_.history().begin(form_.model());
-    open_ = true;
-    if (!emptying_ && form_.model().selectedTile == 0)
-        form_.say(QStringLiteral("Сначала выберите фрагмент: мазок правой кнопкой кладёт выбранный фрагмент"));
+    document_.beginStroke();
+    if (!emptying_ && document_.level().selectedTile == 0)
+        pages_.say(QStringLiteral("Сначала выберите фрагмент: мазок правой кнопкой кладёт выбранный фрагмент"));
 }
 
 void FieldStrokes::cell(int col, int row)
 {
-    LevelModel& model = form_.model();
-    if (!open_ || !inTable(col, row))
+    // An undo in the middle of a stroke closed its step: the rest of it lays nothing.
+    if (!document_.strokeOpen())
         return;
-    const int32_t slot = emptying_ ? 0 : model.selectedTile;
-    if ((!emptying_ && slot == 0) || model.fieldMap[col][row] == slot)
+    const int32_t slot = emptying_ ? 0 : document_.level().selectedTile;
+    if (!emptying_ && slot == 0)
         return;
-    if (emptying_)
-        form_.paintFieldCellEmpty(col, row);
-    else
-        form_.paintFieldCellTile(col, row, slot);
-    recordSetFieldCell(form_.history(), model, col, row, slot);
-    ++changed_;
-    form_.refreshFieldHint();
+    if (document_.setFieldCell(col, row, slot))
+        ++changed_;
 }
 
 void FieldStrokes::end()
 {
-    if (!open_)
+    if (!document_.strokeOpen())
         return;
-    open_ = false;
     const QString what = emptying_ ? QStringLiteral("стёрто") : QStringLiteral("положено");
-    const QString name = QStringLiteral("мазок (%1 клеток: %2)").arg(changed_).arg(what);
-    form_.history().end(form_.model(), name.toStdString());
+    document_.endStroke(QStringLiteral("мазок (%1: %2)").arg(cellsCounted(changed_), what).toStdString());
     if (changed_ > 0)
-        form_.say(QStringLiteral("Мазок: %1 клеток %2").arg(changed_).arg(what));
+        pages_.say(QStringLiteral("Мазок: %1 %2").arg(cellsCounted(changed_), what));
 }
-
-void FieldStrokes::finish() { end(); }
 
 } // namespace kestrom

@@ -5,26 +5,24 @@
 
 namespace kestrom {
 
-class TForm1;
+class LevelDocument;
+struct EditorPages;
 
 /// One stroke, from the right button's press to its release, is one undo step.
-/// A laid cell shows its tile and an emptied one the empty-cell picture, as the
-/// toggle paints them; a cell already as the stroke would make it is left alone.
-/// Without a picked tile a stroke without Shift lays nothing.
+/// A cell already as the stroke would make it is left alone. Without a picked
+/// tile a stroke without Shift lays nothing. The field view paints each cell as
+/// the document announces it.
 class FieldStrokes {
 public:
-    explicit FieldStrokes(TForm1& form);
-
-    /// Ends a stroke whose release has not come.
-    void finish();
+    FieldStrokes(LevelDocument& document, const EditorPages& pages);
 
 private:
     void begin(Qt::KeyboardModifiers modifiers);
     void cell(int col, int row);
     void end();
 
-    TForm1& form_;
-    bool open_ = false;
+    LevelDocument& document_;
+    const EditorPages& pages_;
     bool emptying_ = false;
     int changed_ = 0;
 };

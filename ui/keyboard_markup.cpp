@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/Unit1.h"
+#include "model/level_document.h"
+#include "ui/editor_pages.h"
 #include "widgets/image.h"
 #include "widgets/status_bar.h"
 
@@ -15,30 +16,40 @@ namespace {
 const QString PictureName = QStringLiteral("карта разметки");
 } // namespace
 
-KeyboardMarkup::KeyboardMarkup(TForm1& form) : form_(form)
+KeyboardMarkup::KeyboardMarkup(const LevelDocument& document, const EditorPages& pages)
+    : document_(document), pages_(pages)
 {
-    Image* picture = form.Image3;
+    Image* picture = pages.markup.Image3;
     picture->setFocusPolicy(Qt::TabFocus);
     picture->OnKeyPress = [this](QKeyEvent* e) { return key(e); };
-    picture->OnFocusChange = [this](bool focused) { focusChanged(focused); };
+    picture->OnFocusChange = [this](bool focused, bool byTabKey) { focusChanged(focused, byTabKey); };
 }
 
-void KeyboardMarkup::focusChanged(bool focused)
+void KeyboardMarkup::focusChanged(bool focused, bool byTabKey)
 {
-    focused_ = focused;
-    form_.Image3->update();
-    if (focused) {
+    // Only the Tab key shows the crosshair: a page switch by mouse leaves the picture as it was drawn.
+    const bool shown = focused && byTabKey;
+    if (shown == focused_)
+        return;
+    focused_ = shown;
+    pages_.markup.Image3->update();
+    if (shown) {
         moveBy(0, 0);
         return;
     }
-    form_.Image3->setAccessibleName(PictureName);
-    form_.StatusBar1->clearPointerHint();
+    pages_.markup.Image3->setAccessibleName(PictureName);
+    pages_.StatusBar1->clearPointerHint();
 }
 
 bool KeyboardMarkup::key(QKeyEvent* event)
 {
+    // Arrows on a picture the mouse focused bring the crosshair up, as the keyboard's own.
+    if (!focused_) {
+        focused_ = true;
+        pages_.markup.Image3->update();
+    }
     const bool tile = event->modifiers().testFlag(Qt::ShiftModifier);
-    const LevelModel& model = form_.model();
+    const LevelModel& model = document_.level();
     const int dx = tile ? std::max(1, model.tileWidth) : 1;
     const int dy = tile ? std::max(1, model.tileHeight) : 1;
     switch (event->key()) {
@@ -49,15 +60,17 @@ bool KeyboardMarkup::key(QKeyEvent* event)
     case Qt::Key_Space:
         if (event->isAutoRepeat())
             return true;
-        // The same handlers as the mouse's: the tool in force decides what they do.
-        if (!pressed_) {
+        // The picture's own press and release, as the mouse gives them: the tool in force decides what they do.
+        if (Image* picture = pages_.markup.Image3; !pressed_) {
             pressed_ = true;
-            form_.Image3MouseDown(Qt::NoButton, event->modifiers(), point_.x(), point_.y());
+            if (picture->OnMouseDown)
+                picture->OnMouseDown(Qt::NoButton, event->modifiers(), point_.x(), point_.y());
         } else {
             pressed_ = false;
-            form_.Image3MouseUp(Qt::NoButton, event->modifiers(), point_.x(), point_.y());
+            if (picture->OnMouseUp)
+                picture->OnMouseUp(Qt::NoButton, event->modifiers(), point_.x(), point_.y());
         }
-        form_.Image3->update();
+        pages_.markup.Image3->update();
         announce();
         return true;
     default:
@@ -68,24 +81,24 @@ bool KeyboardMarkup::key(QKeyEvent* event)
 // Within the picture: a mark outside it could not be seen where it is made.
 void KeyboardMarkup::moveBy(int dx, int dy)
 {
-    const QSize size = form_.Image3->size();
+    const QSize size = pages_.markup.Image3->size();
     const QPoint before = point_;
     point_.setX(std::clamp(point_.x() + dx, 0, std::max(0, size.width() - 1)));
     point_.setY(std::clamp(point_.y() + dy, 0, std::max(0, size.height() - 1)));
-    const int w = form_.Image3->width(), h = form_.Image3->height();
-    form_.Image3->update(QRect(0, before.y(), w, 1));
-    form_.Image3->update(QRect(before.x(), 0, 1, h));
-    form_.Image3->update(QRect(0, point_.y(), w, 1));
-    form_.Image3->update(QRect(point_.x(), 0, 1, h));
+    const int w = pages_.markup.Image3->width(), h = pages_.markup.Image3->height();
+    pages_.markup.Image3->update(QRect(0, before.y(), w, 1));
+    pages_.markup.Image3->update(QRect(before.x(), 0, 1, h));
+    pages_.markup.Image3->update(QRect(0, point_.y(), w, 1));
+    pages_.markup.Image3->update(QRect(point_.x(), 0, 1, h));
     announce();
 }
 
 void KeyboardMarkup::announce()
 {
     const QString where = QStringLiteral("перекрестие %1, %2").arg(point_.x()).arg(point_.y());
-    form_.Image3->setAccessibleName(PictureName + QStringLiteral(", ") + where);
-    form_.StatusBar1->showPointerHint(
-        (pressed_ ? QStringLiteral("Нажато, ") : QString()) + where.left(1).toUpper() + where.mid(1) +
+    pages_.markup.Image3->setAccessibleName(PictureName + QStringLiteral(", ") + where);
+    pages_.StatusBar1->showPointerHint(
+        (pressed_ ? QStringLiteral("Нажато, ") + where : where.left(1).toUpper() + where.mid(1)) +
         QStringLiteral(": стрелки двигают (с Shift на фрагмент), пробел ") +
         (pressed_ ? QStringLiteral("отпускает") : QStringLiteral("нажимает")));
 }
@@ -94,8 +107,8 @@ void KeyboardMarkup::paint(QPainter& painter) const
 {
     if (!focused_)
         return;
-    painter.setPen(QPen(form_.Image3->palette().color(QPalette::Highlight), 1));
-    const int w = form_.Image3->width(), h = form_.Image3->height();
+    painter.setPen(QPen(pages_.markup.Image3->palette().color(QPalette::Highlight), 1));
+    const int w = pages_.markup.Image3->width(), h = pages_.markup.Image3->height();
     painter.drawLine(0, point_.y(), w - 1, point_.y());
     painter.drawLine(point_.x(), 0, point_.x(), h - 1);
 }

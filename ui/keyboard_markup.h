@@ -8,17 +8,19 @@ class QPainter;
 
 namespace kestrom {
 
-class TForm1;
+class LevelDocument;
+struct EditorPages;
 
 /// The markup picture takes the focus with Tab (not with a click, so the mouse
-/// works as it always did) and shows a one-pixel crosshair while it has it. The
+/// works as it always did) and shows a one-pixel crosshair while the Tab key
+/// brought it the focus (not when a page switch did). The
 /// arrows move the crosshair by a pixel, with Shift by a tile; Space presses at
 /// the crosshair and Space again releases there, the very press and release the
 /// mouse gives, under the same tool. Screen readers hear the crosshair's point
 /// in the picture's name.
 class KeyboardMarkup {
 public:
-    explicit KeyboardMarkup(TForm1& form);
+    KeyboardMarkup(const LevelDocument& document, const EditorPages& pages);
 
     QPoint point() const { return point_; }
     bool pressed() const { return pressed_; }
@@ -28,11 +30,12 @@ public:
     void paint(QPainter& painter) const;
 
 private:
-    void focusChanged(bool focused);
+    void focusChanged(bool focused, bool byTabKey);
     void moveBy(int dx, int dy);
     void announce();
 
-    TForm1& form_;
+    const LevelDocument& document_;
+    const EditorPages& pages_;
     QPoint point_;
     bool pressed_ = false;
     bool focused_ = false;

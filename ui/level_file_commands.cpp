@@ -1,6 +1,7 @@
 // The window's open and save keys, drops, and the question before a changed level is closed or replaced.
 #include "ui/level_file_commands.h"
 
+#include <QWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -8,8 +9,9 @@
 #include <QShortcut>
 #include <QUrl>
 
-#include "levelfolder/level_opening.h"
-#include "ui/Unit1.h"
+#include "model/level_document.h"
+#include "ui/editor_pages.h"
+#include "ui/project_opening.h"
 #include "widgets/error_report.h"
 #include "widgets/folder_dialog.h"
 #include "widgets/open_dialog.h"
@@ -34,23 +36,25 @@ QString droppedPath(const QMimeData* data)
 
 } // namespace
 
-LevelFileCommands::LevelFileCommands(TForm1& form) : QObject(&form), form_(form)
+LevelFileCommands::LevelFileCommands(LevelDocument& document, const EditorPages& pages, ProjectOpening& opening,
+                                     std::function<void()> generate)
+    : QObject(pages.window), document_(document), pages_(pages), opening_(opening), generate_(std::move(generate))
 {
     const struct {
         const char* keys;
         void (LevelFileCommands::*command)();
     } bindings[] = {{"Ctrl+O", &LevelFileCommands::openChosen}, {"Ctrl+S", &LevelFileCommands::save}};
     for (const auto& b : bindings) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(b.keys)), &form);
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(b.keys)), pages.window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, command = b.command] { (this->*command)(); });
     }
-    form.setAcceptDrops(true);
+    pages.window->setAcceptDrops(true);
 }
 
 QString LevelFileCommands::dialogFolder() const
 {
-    const QString project = QString::fromStdString(form_.model().projectDir);
+    const QString project = QString::fromStdString(document_.level().projectDir);
     if (!project.isEmpty() && QFileInfo(project).isDir())
         return QDir(project).absolutePath();
     // The sample: where the tileset's open dialog would start, one folder up from its res.
@@ -65,7 +69,7 @@ void LevelFileCommands::openChosen()
     runHandler([&] {
         FolderDialog dialog;
         dialog.InitialDir = dialogFolder();
-        if (dialog.Execute(&form_))
+        if (dialog.Execute(pages_.window))
             open(dialog.Chosen);
     });
 }
@@ -74,34 +78,34 @@ void LevelFileCommands::open(const QString& path)
 {
     if (!mayLeave(ChangedLevel.arg(QStringLiteral("открытием другого уровня"))))
         return;
-    runHandler([&] {
-        form_.openProject(QString::fromStdString(projectFolderForChoice(QFileInfo(path).absoluteFilePath().toStdString())));
-    });
+    runHandler([&] { opening_.open(path); });
 }
 
 void LevelFileCommands::save()
 {
-    runHandler([&] { form_.BitBtn6Click(); });
+    runHandler([&] { generate_(); });
 }
 
 bool LevelFileCommands::mayClose() { return mayLeave(ChangedLevel.arg(QStringLiteral("выходом"))); }
 
 bool LevelFileCommands::mayLeave(const QString& question)
 {
-    form_.finishOpenSteps();
-    if (form_.history().isClean())
+    document_.finishOpenSteps();
+    if (document_.isClean())
         return true;
-    switch (QuestionBox::ask(&form_, question)) {
+    switch (QuestionBox::ask(pages_.window, question)) {
     case QuestionBox::Answer::Cancel:
         return false;
     case QuestionBox::Answer::No:
+        if (onChangesDropped)
+            onChangesDropped();
         return true;
     case QuestionBox::Answer::Yes:
         break;
     }
     // The level goes only once it is written: a failed generation keeps it, with its error shown.
     try {
-        form_.BitBtn6Click();
+        generate_();
     } catch (const std::exception& error) {
         ErrorReport::show(error);
         return false;

@@ -3,12 +3,15 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QMimeData;
 
 namespace kestrom {
 
-class TForm1;
+class LevelDocument;
+class ProjectOpening;
+struct EditorPages;
 
 /// Ctrl+O opens a level from a project folder (or any file inside one) chosen in
 /// a folder dialog; a folder or file dropped on the window opens the same way.
@@ -18,7 +21,9 @@ class TForm1;
 class LevelFileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit LevelFileCommands(TForm1& form);
+    /// generate runs "сгенерировать код" and raises its error.
+    LevelFileCommands(LevelDocument& document, const EditorPages& pages, ProjectOpening& opening,
+                      std::function<void()> generate);
 
     void openChosen();
     /// Opens the level of the project that path is or lies in.
@@ -33,12 +38,18 @@ public:
     /// Where the folder dialog starts: the current project, else the sample.
     QString dialogFolder() const;
 
+    /// The changes were given up ("Нет"): whatever keeps them for a crash goes.
+    std::function<void()> onChangesDropped;
+
 private:
     /// True when the level may be replaced: unchanged, generated on "Да", or
     /// given up on "Нет"; false on "Отмена" or a failed generation.
     bool mayLeave(const QString& question);
 
-    TForm1& form_;
+    LevelDocument& document_;
+    const EditorPages& pages_;
+    ProjectOpening& opening_;
+    std::function<void()> generate_;
 };
 
 } // namespace kestrom

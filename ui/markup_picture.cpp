@@ -21,7 +21,7 @@ void markPoint(Canvas& canvas, int x, int y)
     canvas.Ellipse(x - MarkupMarkRadius, y - MarkupMarkRadius, x + MarkupMarkRadius, y + MarkupMarkRadius);
 }
 
-void drawMarkupPicture(Canvas& cv, const Canvas& tileset, const LevelModel& model)
+void drawMarkupPicture(Canvas& cv, const Canvas& tileset, const LevelModel& model, int32_t guardPosts)
 {
     cv.Pen.Color = RGB(0, 0, 0);
     cv.Brush.Color = RGB(255, 245, 255);
@@ -43,7 +43,8 @@ void drawMarkupPicture(Canvas& cv, const Canvas& tileset, const LevelModel& mode
         cv.Rectangle(o);
         cv.TextOut(o.Left + MarkupLabelOffset, o.Top + MarkupLabelOffset, QString::number(k));
     }
-    for (int32_t k = 1; k <= model.guardCount; ++k) {
+    const int32_t posts = guardPosts < 0 ? model.guardCount : std::min(guardPosts, model.guardCount);
+    for (int32_t k = 1; k <= posts; ++k) {
         const TRect& g = model.guardPosts[k];
         markPoint(cv, g.Left, g.Top);
         cv.TextOut(g.Left + MarkupLabelOffset, g.Top + MarkupLabelOffset, QStringLiteral("ох") + QString::number(k));

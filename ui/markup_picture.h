@@ -24,6 +24,8 @@ void markPoint(Canvas& canvas, int x, int y);
 /// The markup page's full redraw: the background, the field's cells copied from
 /// the tileset canvas by the model's tile rectangles, then obstacles, guard
 /// posts, the entrance and the exit zone with their labels, in the markup style.
-void drawMarkupPicture(Canvas& picture, const Canvas& tileset, const LevelModel& model);
+/// guardPosts, when not negative, draws only the first that many guard posts:
+/// a post just added is drawn over the picture afterwards.
+void drawMarkupPicture(Canvas& picture, const Canvas& tileset, const LevelModel& model, int32_t guardPosts = -1);
 
 } // namespace kestrom

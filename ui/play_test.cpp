@@ -1,6 +1,7 @@
 // The play-test's keys, the hero's moves, and the reach worked out on a pool thread.
 #include "ui/play_test.h"
 
+#include <QWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,7 +10,8 @@
 #include <QThreadPool>
 #include <algorithm>
 
-#include "ui/Unit1.h"
+#include "model/level_document.h"
+#include "ui/editor_pages.h"
 #include "ui/reach_overlay.h"
 #include "widgets/image.h"
 #include "widgets/page_control.h"
@@ -33,10 +35,11 @@ const char* moveName(Move move)
 
 } // namespace
 
-PlayTest::PlayTest(TForm1& form) : QObject(&form), form_(form)
+PlayTest::PlayTest(LevelDocument& document, const EditorPages& pages, std::function<void()> redraw)
+    : QObject(pages.window), document_(document), pages_(pages), redraw_(std::move(redraw))
 {
     // A shortcut of the markup page: it works only while that page shows.
-    startKey_ = new QShortcut(QKeySequence(Qt::Key_P), form.TabSheet3);
+    startKey_ = new QShortcut(QKeySequence(Qt::Key_P), pages.markup.TabSheet3);
     startKey_->setContext(Qt::WindowShortcut);
     connect(startKey_, &QShortcut::activated, this, [this] { running_ ? stop() : start(); });
 }
@@ -51,9 +54,9 @@ void PlayTest::start()
 {
     if (running_)
         return;
-    form_.finishOpenSteps();
+    document_.finishOpenSteps();
     running_ = true;
-    hero_ = QPoint(form_.model().entrance.Left, form_.model().entrance.Top);
+    hero_ = QPoint(document_.level().entrance.Left, document_.level().entrance.Top);
     qApp->installEventFilter(this);
     repaintHero(hero_);
     if (areaShown_)
@@ -71,9 +74,9 @@ void PlayTest::stop()
         *cancel_ = true;
     area_.reset();
     // The picture as the redraw makes it, whatever was shown over it.
-    form_.pereris();
-    form_.Image3->update();
-    form_.say(QStringLiteral("Проба окончена"));
+    redraw_();
+    pages_.markup.Image3->update();
+    pages_.say(QStringLiteral("Проба окончена"));
 }
 
 // The play-test takes its keys first, wherever the focus is on the window, while it runs.
@@ -82,9 +85,9 @@ bool PlayTest::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !running_)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &form_)
+    if (!widget || widget->window() != pages_.window)
         return false;
-    if (form_.PageControl1->ActivePage() != form_.TabSheet3) {
+    if (pages_.PageControl1->ActivePage() != pages_.markup.TabSheet3) {
         stop();
         return false;
     }
@@ -110,7 +113,7 @@ bool PlayTest::key(QKeyEvent* event)
 
 void PlayTest::move(Move m)
 {
-    const HeroMoves flags = heroMoves(form_.model(), hero_.x(), hero_.y());
+    const HeroMoves flags = heroMoves(document_.level(), hero_.x(), hero_.y());
     if (!flags.allows(m)) {
         report(QStringLiteral("ход %1 не дала преграда %2").arg(QString::fromUtf8(moveName(m))).arg(flags.obstacleStopping(m)));
         return;
@@ -140,9 +143,15 @@ void PlayTest::toggleArea()
         if (cancel_)
             *cancel_ = true;
         area_.reset();
-        form_.Image3->update();
+        pages_.markup.Image3->update();
     }
     report();
+}
+
+void PlayTest::changed(const LevelChange& change)
+{
+    if (change.cause == ChangeCause::Load)
+        stop();
 }
 
 void PlayTest::levelChanged()
@@ -151,7 +160,7 @@ void PlayTest::levelChanged()
         return;
     if (areaShown_)
         computeArea();
-    form_.Image3->update();
+    pages_.markup.Image3->update();
     report();
 }
 
@@ -161,11 +170,11 @@ void PlayTest::computeArea()
     if (cancel_)
         *cancel_ = true;
     area_.reset();
-    form_.Image3->update();
+    pages_.markup.Image3->update();
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     cancel_ = cancel;
     const uint64_t round = ++round_;
-    const ReachInput input = reachInputOf(form_.model(), step_);
+    const ReachInput input = reachInputOf(document_.level(), step_);
     QPointer<PlayTest> self(this);
     QThreadPool::globalInstance()->start([self, input, cancel, round] {
         auto area = std::make_shared<ReachArea>(computeReach(input, cancel.get()));
@@ -185,7 +194,7 @@ void PlayTest::areaReady(uint64_t round, std::shared_ptr<ReachArea> area)
     if (round != round_ || !running_ || !areaShown_)
         return;
     area_ = std::move(area);
-    form_.Image3->update();
+    pages_.markup.Image3->update();
     report();
 }
 
@@ -193,7 +202,7 @@ void PlayTest::report(const QString& refused)
 {
     if (!running_)
         return;
-    const HeroMoves flags = heroMoves(form_.model(), hero_.x(), hero_.y());
+    const HeroMoves flags = heroMoves(document_.level(), hero_.x(), hero_.y());
     QString line = QStringLiteral("Проба: %1, %2; шаг %3; влево %4, вправо %5, вверх %6, вниз %7")
                        .arg(hero_.x())
                        .arg(hero_.y())
@@ -210,16 +219,16 @@ void PlayTest::report(const QString& refused)
     }
     if (!refused.isEmpty())
         line += QStringLiteral("; ") + refused;
-    form_.say(line);
+    pages_.say(line);
 }
 
-void PlayTest::repaintHero(QPoint at) { form_.Image3->update(QRect(at, QSize(HeroWidth, HeroHeight))); }
+void PlayTest::repaintHero(QPoint at) { pages_.markup.Image3->update(QRect(at, QSize(HeroWidth, HeroHeight))); }
 
 void PlayTest::paint(QPainter& painter) const
 {
     if (!running_)
         return;
-    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & form_.Image3->rect();
+    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & pages_.markup.Image3->rect();
     if (areaShown_ && area_ && area_->status == ReachArea::Status::Done && !exposed.isEmpty()) {
         // Only what is exposed: the whole field may be thousands of pixels a side.
         QImage shade(exposed.size(), QImage::Format_ARGB32_Premultiplied);

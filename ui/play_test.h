@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 
@@ -17,7 +18,9 @@ class QShortcut;
 
 namespace kestrom {
 
-class TForm1;
+class LevelDocument;
+struct EditorPages;
+struct LevelChange;
 
 /// P on the markup page starts "проба": the hero's 9 x 33 box at the entrance,
 /// moved by the arrows a step at a time where the generated prov lets it go; a
@@ -29,7 +32,8 @@ class TForm1;
 class PlayTest : public QObject {
     Q_OBJECT
 public:
-    explicit PlayTest(TForm1& form);
+    /// redraw draws the markup picture anew, as the play-test found it.
+    PlayTest(LevelDocument& document, const EditorPages& pages, std::function<void()> redraw);
     ~PlayTest() override;
 
     bool running() const { return running_; }
@@ -44,6 +48,8 @@ public:
     /// The level changed under the play-test (a press on the picture, an undo):
     /// the flags and the area are worked out again.
     void levelChanged();
+    /// A level brought in whole ends the play-test.
+    void changed(const LevelChange& change);
     void paint(QPainter& painter) const;
 
 protected:
@@ -59,7 +65,9 @@ private:
     void report(const QString& refused = QString());
     void repaintHero(QPoint at);
 
-    TForm1& form_;
+    LevelDocument& document_;
+    const EditorPages& pages_;
+    std::function<void()> redraw_;
     QShortcut* startKey_;
     bool running_ = false;
     QPoint hero_;

@@ -1,29 +1,30 @@
 // Picking any tile: a click on the tileset view, or the middle button on a field cell.
 #pragma once
 
-#include <cstdint>
-
 #include <QString>
+#include <cstdint>
 
 namespace kestrom {
 
-class TForm1;
+class LevelDocument;
+struct EditorPages;
 
 /// A left click on the tileset view picks the tile of the last split under the
 /// pointer, any of them, not only the 75 the palettes hold; the middle button on
-/// a field cell picks that cell's tile. Both show it in the previews, as a
-/// palette pick does, and name it in the status bar. A pick is no undo step.
+/// a field cell picks that cell's tile. The previews show it as a palette pick
+/// shows it, and the status bar names it. A pick is no undo step.
 class TilePicking {
 public:
-    explicit TilePicking(TForm1& form);
+    TilePicking(LevelDocument& document, const EditorPages& pages);
 
     void pickAt(int x, int y);
     void pickFieldCell(int col, int row);
 
 private:
-    void show(int32_t slot, const QString& where);
+    void pick(int32_t slot, const QString& where);
 
-    TForm1& form_;
+    LevelDocument& document_;
+    const EditorPages& pages_;
 };
 
 } // namespace kestrom

@@ -12,6 +12,7 @@
 
 #include "widgets/accessibility.h"
 #include "widgets/error_report.h"
+#include "widgets/focus_origin.h"
 
 namespace kestrom {
 
@@ -30,6 +31,7 @@ DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
         update(area.translated(clientOrigin()));
     };
     setMouseTracking(true);  // the pointer's cell is reported without a button held
+    watchFocusInput();
 }
 
 void DrawGrid::erase()
@@ -333,13 +335,12 @@ void DrawGrid::leaveEvent(QEvent* event)
 void DrawGrid::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    // As the web's :focus-visible: a frame for the keyboard, none for the mouse;
-    // a window coming back to the front keeps what it had.
+    // As the web's :focus-visible: a frame for the Tab key, none for the mouse or
+    // a page switch; a window coming back to the front keeps what it had.
     switch (event->reason()) {
-    case Qt::MouseFocusReason: focusVisible_ = false; break;
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason: break;
-    default: focusVisible_ = true; break;
+    default: focusVisible_ = focusCameByTabKey(event); break;
     }
     update();
     notifyCurrentCellMoved(this);

@@ -41,9 +41,15 @@ void ErrorReport::show(const QString& message, const QString& informative)
     if (hooks().sink) {
         hooks().sink(report);
     } else {
+        QWidget* asking = QApplication::activeWindow();
         QMessageBox box(QMessageBox::Critical, report.title, report.message, QMessageBox::Ok);
         box.setInformativeText(report.informative);
         box.exec();
+        // Without a window manager nobody hands the keyboard back to the window that was working.
+        if (asking) {
+            asking->activateWindow();
+            asking->raise();
+        }
     }
     // Copied first: the observer may replace itself.
     if (const Observer observer = hooks().observer)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "widgets/error_report.h"
+#include "widgets/focus_origin.h"
 
 namespace kestrom {
 
@@ -158,14 +159,14 @@ void Image::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     if (OnFocusChange)
-        runHandler([&] { OnFocusChange(true); });
+        runHandler([&] { OnFocusChange(true, focusCameByTabKey(event)); });
 }
 
 void Image::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     if (OnFocusChange)
-        runHandler([&] { OnFocusChange(false); });
+        runHandler([&] { OnFocusChange(false, false); });
 }
 
 void Image::leaveEvent(QEvent* event)

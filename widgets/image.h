@@ -54,8 +54,8 @@ public:
     std::function<void(QPainter& painter)> OnPaintOver;
     /// A key pressed while the control has the focus; true when it was used.
     std::function<bool(QKeyEvent* event)> OnKeyPress;
-    /// The control took or lost the focus.
-    std::function<void(bool focused)> OnFocusChange;
+    /// The control took or lost the focus; byTabKey when the Tab key brought it.
+    std::function<void(bool focused, bool byTabKey)> OnFocusChange;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

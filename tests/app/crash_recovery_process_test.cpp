@@ -39,7 +39,7 @@ const std::vector<KilledLevel>& killedLevels()
     static const std::vector<KilledLevel> levels = {
         {"CellsLaidAndEmptied",
          [](TForm1& f) {
-             f.model().selectedTile = 7;
+             f.document().selectTile(7);
              f.DrawGrid2SelectCell(0, 0);
              f.DrawGrid2SelectCell(1, 0);  // held tile 4: emptied
              f.DrawGrid2SelectCell(2, 1);
@@ -63,7 +63,7 @@ const std::vector<KilledLevel>& killedLevels()
              f.SpinEdit3->setValue(320);
              f.SpinEdit4->setValue(160);
              f.BitBtn3Click();
-             f.model().selectedTile = 60;
+             f.document().selectTile(60);
              f.DrawGrid2SelectCell(19, 9);
          }},
     };
@@ -88,8 +88,8 @@ TEST(KilledEditor, DISABLED_ChangesTheLevelAndWaitsForItsEnd)
     const EditorWindows editor = startEditor(*qobject_cast<QApplication*>(QCoreApplication::instance()), command);
     killedLevels().at(size_t(std::atoi(which))).change(*editor.form1);
     // What a generation now would write, without writing it.
-    writeFile(std::string(out) + "/level", levelClassText(*editor.model, "Etap0").view());
-    writeFile(std::string(out) + "/obstacles", obstacleClassText(*editor.model).view());
+    writeFile(std::string(out) + "/level", levelClassText(editor.document->level(), "Etap0").view());
+    writeFile(std::string(out) + "/obstacles", obstacleClassText(editor.document->level()).view());
     editor.form1->crashRecovery().writeNow();
     writeFile(std::string(out) + "/ready", "");
     QTest::qWait(120000);

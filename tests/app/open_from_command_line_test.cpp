@@ -82,10 +82,10 @@ TEST_F(OpenFromCommandLine, OpensTheLevelAndGeneratingRewritesBothFilesByteForBy
         ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
         EXPECT_TRUE(editor.form1->isVisible());
         EXPECT_FALSE(editor.form2->isVisible());
-        EXPECT_EQ(editor.model->projectDir, dir());
-        EXPECT_EQ(editor.model->fieldColumns, 5);
-        EXPECT_EQ(editor.model->fieldMap[4][2], 15);
-        EXPECT_EQ(editor.model->tileCount, 15) << "the split of the 160 x 96 tileset into 32-pixel tiles";
+        EXPECT_EQ(editor.document->level().projectDir, dir());
+        EXPECT_EQ(editor.document->level().fieldColumns, 5);
+        EXPECT_EQ(editor.document->level().fieldMap[4][2], 15);
+        EXPECT_EQ(editor.document->level().tileCount, 15) << "the split of the 160 x 96 tileset into 32-pixel tiles";
 
         fs::remove(file("src/Etap0.java"));
         fs::remove(file("src/Ogetap0.java"));
@@ -123,13 +123,13 @@ TEST_P(OpenNonRegularFile, IsReportedAtOnceNamingTheFileOrIgnoredWhenOpeningNeed
     const EditorWindows editor = start({QStringLiteral("--open"), QString::fromStdString(dir())});
     if (std::string(GetParam().file) == "res/Etap0.png") {
         EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-        EXPECT_EQ(editor.model->fieldColumns, 3);
+        EXPECT_EQ(editor.document->level().fieldColumns, 3);
         return;
     }
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported.front().contains(QString::fromStdString(file(GetParam().file).string())))
         << reported.front().toStdString();
-    EXPECT_EQ(editor.model->projectDir, "") << "a refused level changed the model";
+    EXPECT_EQ(editor.document->level().projectDir, "") << "a refused level changed the model";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenNonRegularFile, ::testing::ValuesIn(readSideNonRegularFiles()),

@@ -3,6 +3,8 @@
 
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
+#include "model/level_document.h"
+#include "model/tile_slicing.h"
 #include "tests/codegen/codegen_fixture.h"
 #include "tests/codegen/level_table.h"
 
@@ -31,10 +33,9 @@ TEST_P(RoundTrip, ReadingAndWritingAgainGivesTheSameBytes)
 
     fs::remove(levelFile());
     fs::remove(obstacleFile());
-    auto reloaded = freshModel();
-    reloaded->projectDir = model->projectDir;
-    applyGeneratedLevel(*reloaded, read);
-    generateLevelSources(*reloaded, "Etap0");
+    LevelDocument reloaded;
+    reloaded.open(read, {}, model->projectDir, 0, 0, PaletteGridRows, startControls());
+    generateLevelSources(reloaded.level(), "Etap0");
     EXPECT_TRUE(readBytes(levelFile()) == levelBytes);
     EXPECT_TRUE(readBytes(obstacleFile()) == obstacleBytes);
 }
@@ -49,15 +50,14 @@ TEST_F(ProjectFolder, ReaderTakesTheFieldCellsInTheirPlaces)
     EXPECT_EQ(read.cells, (std::vector<int32_t>{1, 2, 3, 0, 4, 4}));
     EXPECT_EQ(read.entrance, (TRect{200, 150, 0, 0}));
 
-    auto reloaded = freshModel();
-    reloaded->fieldMap[5][5] = 9;  // outside the read field: left alone
-    applyGeneratedLevel(*reloaded, read);
-    EXPECT_EQ(reloaded->fieldMap[2][0], 3);
-    EXPECT_EQ(reloaded->fieldMap[0][1], 0);
-    EXPECT_EQ(reloaded->fieldMap[1][1], 4);
-    EXPECT_EQ(reloaded->fieldMap[5][5], 9);
-    EXPECT_EQ(reloaded->obstacleCount, 2);
-    EXPECT_EQ(reloaded->obstacles[2], (TRect{100, 0, 130, 40}));
+    LevelDocument reloaded;
+    reloaded.open(read, {}, model->projectDir, 0, 0, PaletteGridRows, startControls());
+    const LevelModel& level = reloaded.level();
+    EXPECT_EQ(level.fieldMap[2][0], 3);
+    EXPECT_EQ(level.fieldMap[0][1], 0);
+    EXPECT_EQ(level.fieldMap[1][1], 4);
+    EXPECT_EQ(level.obstacleCount, 2);
+    EXPECT_EQ(level.obstacles[2], (TRect{100, 0, 130, 40}));
 }
 
 /// A change to one of the worked example's files and where the refusal must point.
@@ -105,6 +105,8 @@ const Damage damages[] = {
     {"LeadingZero", false, "pole={1,2,", "pole={1,02,", 4, "целое число"},
     {"PlusSign", false, "pole={1,", "pole={+1,", 4, "целое число"},
     {"TooBigForThirtyTwoBits", false, "pole={1,", "pole={2147483648,", 4, "целое число"},
+    {"TileBeyondTheTable", false, "pole={1,2,", "pole={1,501,", 4, "номер фрагмента 501 вне пределов 0..500"},
+    {"NegativeTile", false, "pole={1,2,", "pole={1,-1,", 4, "номер фрагмента -1 вне пределов 0..500"},
     {"TooFewValues", false, "0,4,4,};", "0,4,};", 4, "меньше значений"},
     {"TooManyValues", false, "0,4,4,};", "0,4,4,5,};", 4, "ожидалось «};»"},
     {"LoopRowsDisagree", false, "j<2;", "j<3;", 5, "расходится"},

@@ -72,9 +72,9 @@ inline std::vector<NamedLevel> generatedLevels()
              m.tileWidth = 2;
              m.tileHeight = 3;
          }},
-        {"ExtremeCellValues",
+        {"ExtremeCellValuesAndTileSize",
          [](LevelModel& m) {
-             layField(m, {{-2147483647 - 1, 2147483647, -1, 0}});
+             layField(m, {{500, 499, 1, 0}});
              m.tileWidth = 2147483647;
              m.tileHeight = -7;
          }},

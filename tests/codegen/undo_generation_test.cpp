@@ -1,12 +1,13 @@
-// Every kind of undoable step, done, undone and redone: the level and the generated files come back exactly.
+// Every kind of step of the level document, done, undone and redone: the generated files and the level come back exactly.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "codegen/generation_run.h"
+#include "model/level_document.h"
+#include "model/level_value.h"
 #include "model/tile_slicing.h"
-#include "model/undoable_edits.h"
 #include "tests/codegen/codegen_fixture.h"
 
 namespace kestrom::test {
@@ -14,7 +15,7 @@ namespace {
 
 struct StepCase {
     const char* name;
-    std::function<void(UndoHistory&, LevelModel&)> step;
+    std::function<void(LevelDocument&)> step;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -38,87 +39,78 @@ protected:
         model->guardPosts[1] = {30, 30, 0, 0};
         model->guardCount = 1;
         model->entrance = {64, 40, 0, 0};
-        model->dragStart = {7, 8};
-        model->selectedTile = 11;
+        document.restore(LevelValue(*model), 11, 10, {}, model->projectDir, startControls());
     }
 
     std::string generated()
     {
-        generateLevelSources(*model, "Etap0");
+        generateLevelSources(document.level(), "Etap0");
         return readBytes(levelFile()) + "|" + readBytes(obstacleFile());
     }
 
-    std::unique_ptr<LevelModel> snapshot() const
-    {
-        auto copy = freshModel();
-        *copy = *model;
-        return copy;
-    }
+    LevelDocument document;
 };
 
 TEST_P(UndoEveryStep, UndoGivesTheLevelBeforeAndRedoTheLevelAfter)
 {
-    UndoHistory history;
-    const auto before = snapshot();
+    const LevelValue before(document.level());
     const std::string filesBefore = generated();
 
-    GetParam().step(history, *model);
-    ASSERT_EQ(history.size(), 1u) << "one step";
-    const auto after = snapshot();
+    GetParam().step(document);
+    document.finishOpenSteps();
+    ASSERT_EQ(document.history().size(), 1u) << "one step";
+    const LevelValue after(document.level());
     const std::string filesAfter = generated();
-    ASSERT_FALSE(sameLevelData(*before, *after)) << "the step changed nothing";
+    ASSERT_FALSE(before == after) << "the step changed nothing";
 
-    ASSERT_NE(history.undo(*model), nullptr);
-    EXPECT_TRUE(sameLevelData(*model, *before));
+    ASSERT_NE(document.undo(), nullptr);
     EXPECT_EQ(generated(), filesBefore);
+    EXPECT_TRUE(LevelValue(document.level()) == before);
 
-    ASSERT_NE(history.redo(*model), nullptr);
-    EXPECT_TRUE(sameLevelData(*model, *after));
+    ASSERT_NE(document.redo(), nullptr);
     EXPECT_EQ(generated(), filesAfter);
+    EXPECT_TRUE(LevelValue(document.level()) == after);
 
     // And once more, as a designer going back and forth would.
-    history.undo(*model);
-    history.redo(*model);
-    EXPECT_TRUE(sameLevelData(*model, *after));
+    document.undo();
+    document.redo();
+    EXPECT_EQ(generated(), filesAfter);
+    EXPECT_TRUE(LevelValue(document.level()) == after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, UndoEveryStep,
     ::testing::Values(
-        StepCase{"ToggleLays", [](UndoHistory& h, LevelModel& m) { recordToggleFieldCell(h, m, 0, 0); }},
-        StepCase{"ToggleEmpties", [](UndoHistory& h, LevelModel& m) { recordToggleFieldCell(h, m, 1, 0); }},
+        StepCase{"ToggleLays", [](LevelDocument& d) { d.toggleFieldCell(0, 0); }},
+        StepCase{"ToggleEmpties", [](LevelDocument& d) { d.toggleFieldCell(1, 0); }},
         StepCase{"Stroke",
-                 [](UndoHistory& h, LevelModel& m) {
-                     RecordedStep stroke(h, m);
+                 [](LevelDocument& d) {
+                     d.beginStroke();
                      for (int c = 0; c < 6; ++c)
-                         recordSetFieldCell(h, m, c, 2, 9);
-                     recordSetFieldCell(h, m, 0, 2, 0);
+                         d.setFieldCell(c, 2, 9);
+                     d.setFieldCell(0, 2, 0);
+                     d.endStroke("мазок");
                  }},
-        StepCase{"Clear", [](UndoHistory& h, LevelModel& m) { recordClearField(h, m); }},
-        StepCase{"SizingShrinks",
-                 [](UndoHistory& h, LevelModel& m) { recordSizeField(h, m, 160, 96, 5, 3, 914, 688, 64, 32); }},
-        StepCase{"SizingGrowsOverOldCells",
-                 [](UndoHistory& h, LevelModel& m) { recordSizeField(h, m, 160, 96, 5, 3, 914, 688, 320, 256); }},
-        StepCase{"SplitLarger",
-                 [](UndoHistory& h, LevelModel& m) { recordSplitTileset(h, m, 160, 96, 20, 20, 15); }},
-        StepCase{"SplitSmaller", [](UndoHistory& h, LevelModel& m) { recordSplitTileset(h, m, 160, 96, 2, 1, 15); }},
+        StepCase{"Clear", [](LevelDocument& d) { d.clearField(); }},
+        StepCase{"SizingShrinks", [](LevelDocument& d) { d.sizeField(160, 96, 5, 3, 914, 688, 64, 32); }},
+        StepCase{"SizingGrowsOverOldCells", [](LevelDocument& d) { d.sizeField(160, 96, 5, 3, 914, 688, 320, 256); }},
+        StepCase{"SplitLarger", [](LevelDocument& d) { d.splitTileset(160, 96, 20, 20, 15); }},
+        StepCase{"SplitSmaller", [](LevelDocument& d) { d.splitTileset(160, 96, 2, 1, 15); }},
         StepCase{"Obstacle",
-                 [](UndoHistory& h, LevelModel& m) {
-                     RecordedStep pressAndRelease(h, m);
-                     recordMarkupPress(h, m, toolObstacle, 90, 80);
-                     recordMarkupRelease(h, m, toolObstacle, 20, 10);
+                 [](LevelDocument& d) {
+                     d.markupPress(toolObstacle, 90, 80);
+                     d.markupRelease(toolObstacle, 20, 10);
                  }},
-        StepCase{"ReleaseAlone", [](UndoHistory& h, LevelModel& m) { recordMarkupRelease(h, m, toolObstacle, 3, 4); }},
-        StepCase{"GuardPost", [](UndoHistory& h, LevelModel& m) { recordMarkupPress(h, m, toolGuardPost, 1, 2); }},
-        StepCase{"Entrance", [](UndoHistory& h, LevelModel& m) { recordMarkupPress(h, m, toolEntrance, 140, 90); }},
+        StepCase{"ReleaseAlone", [](LevelDocument& d) { d.markupRelease(toolObstacle, 3, 4); }},
+        StepCase{"GuardPost", [](LevelDocument& d) { d.markupPress(toolGuardPost, 1, 2); }},
+        StepCase{"Entrance", [](LevelDocument& d) { d.markupPress(toolEntrance, 140, 90); }},
         StepCase{"ExitZone",
-                 [](UndoHistory& h, LevelModel& m) {
-                     RecordedStep pressAndRelease(h, m);
-                     recordMarkupPress(h, m, toolExitZone, 1, 1);
-                     recordMarkupRelease(h, m, toolExitZone, 40, 30);
+                 [](LevelDocument& d) {
+                     d.markupPress(toolExitZone, 1, 1);
+                     d.markupRelease(toolExitZone, 40, 30);
                  }},
-        StepCase{"DeleteObstacle", [](UndoHistory& h, LevelModel& m) { recordDeleteLastObstacle(h, m); }},
-        StepCase{"DeleteGuardPost", [](UndoHistory& h, LevelModel& m) { recordDeleteLastGuardPost(h, m); }}),
+        StepCase{"DeleteObstacle", [](LevelDocument& d) { d.deleteLastObstacle(); }},
+        StepCase{"DeleteGuardPost", [](LevelDocument& d) { d.deleteLastGuardPost(); }}),
     [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 } // namespace

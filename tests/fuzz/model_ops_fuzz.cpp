@@ -1,4 +1,5 @@
-// Fuzz target: the input as a run of recorded model operations, undos and redos with arbitrary 32-bit arguments; the bounds checked after each, the generated files read back, the history at the end.
+// Fuzz target: the input as a run of the level document's operations with arbitrary 32-bit arguments; after each the bounds and the change notice are checked, at the end the history.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,11 @@
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
 #include "model/errors.h"
-#include "model/field_composition.h"
+#include "model/level_document.h"
 #include "model/level_model.h"
+#include "model/level_value.h"
 #include "model/markup.h"
 #include "model/tile_slicing.h"
-#include "model/undoable_edits.h"
 #include "tests/fuzz/scratch_folder.h"
 
 namespace {
@@ -23,7 +24,7 @@ using namespace kestrom;
 
 [[noreturn]] void fail(const char* what)
 {
-    std::fprintf(stderr, "bounds broken: %s\n", what);
+    std::fprintf(stderr, "broken: %s\n", what);
     std::abort();
 }
 
@@ -74,7 +75,82 @@ __attribute__((no_sanitize("coverage"))) void checkMaps(const LevelModel& m)
         }
 }
 
-/// The two files just generated, read back: they must hold what the model held.
+/// What a view that repaints only what each notice names would show: the level
+/// as of the notices. After every operation it must be the level itself, or a
+/// change went by without a notice naming it.
+class NoticeMirror {
+public:
+    explicit NoticeMirror(LevelDocument& document) : document_(document)
+    {
+        document.listen(this, [this](const LevelChange& change) { take(change); });
+    }
+
+    void reset()
+    {
+        shown_ = LevelValue(document_.level());
+        picked_ = document_.level().selectedTile;
+    }
+
+    __attribute__((no_sanitize("coverage"))) void check() const
+    {
+        if (!sameLevel(*shown_, document_.level()))
+            fail("the level changed where no notice said");
+        if (picked_ != document_.level().selectedTile)
+            fail("the picked tile changed without a notice");
+    }
+
+private:
+    __attribute__((no_sanitize("coverage"))) void take(const LevelChange& change)
+    {
+        const LevelModel& level = document_.level();
+        LevelData& shown = shown_.edit();
+        if (change.parts == LevelChange::Everything) {
+            shown_ = LevelValue(level);
+            picked_ = level.selectedTile;
+            return;
+        }
+        if (change.has(LevelChange::Cells)) {
+            const CellArea& a = change.cells;
+            for (int32_t c = a.column; c < a.column + a.columns; ++c)
+                for (int32_t r = a.row; r < a.row + a.rows; ++r)
+                    if (inTable(c, r))
+                        shown.fieldMap[c][r] = level.fieldMap[c][r];
+            if (change.cellList)
+                change.cellList->forEachCell([&](int32_t c, int32_t r) {
+                    if (!a.contains(c, r))
+                        fail("a cell of the step lies outside the notice's area");
+                });
+        }
+        if (change.has(LevelChange::Palette))
+            std::memcpy(shown.paletteMap, level.paletteMap, sizeof(LevelMap));
+        if (change.has(LevelChange::Tiles)) {
+            shown.tileCount = level.tileCount;
+            shown.tileWidth = level.tileWidth;
+            shown.tileHeight = level.tileHeight;
+            std::copy_n(level.tileRects, TableSize, shown.tileRects);
+        }
+        if (change.has(LevelChange::Markup)) {
+            shown.obstacleCount = level.obstacleCount;
+            shown.guardCount = level.guardCount;
+            shown.entrance = level.entrance;
+            shown.exitZone = level.exitZone;
+            std::copy_n(level.obstacles, TableSize, shown.obstacles);
+            std::copy_n(level.guardPosts, TableSize, shown.guardPosts);
+        }
+        if (change.has(LevelChange::Sizes)) {
+            shown.fieldColumns = level.fieldColumns;
+            shown.fieldRows = level.fieldRows;
+        }
+        if (change.has(LevelChange::Picked))
+            picked_ = level.selectedTile;
+    }
+
+    LevelDocument& document_;
+    LevelValue shown_;
+    int32_t picked_ = 0;
+};
+
+/// The two files just generated, read back: they must hold what the level held.
 __attribute__((no_sanitize("coverage"))) void checkReadBack(const LevelModel& m)
 {
     LevelContent level;
@@ -94,19 +170,32 @@ __attribute__((no_sanitize("coverage"))) void checkReadBack(const LevelModel& m)
         fail("tile size read back");
     if (level.obstacles.size() != size_t(m.obstacleCount))
         fail("obstacle count read back");
-    for (int32_t k = 1; k <= m.obstacleCount; ++k) {
-        const TRect& read = level.obstacles[size_t(k - 1)];
-        const TRect& held = m.obstacles[k];
-        if (read.Left != held.Left || read.Top != held.Top || read.Right != held.Right || read.Bottom != held.Bottom)
+    for (int32_t k = 1; k <= m.obstacleCount; ++k)
+        if (!(level.obstacles[size_t(k - 1)] == m.obstacles[k]))
             fail("obstacle read back");
-    }
     if (level.entrance.Left != m.entrance.Left || level.entrance.Top != m.entrance.Top)
         fail("entrance read back");
 }
 
-MarkupTool toolOf(int32_t value)
+MarkupTool toolOf(int32_t value) { return static_cast<MarkupTool>(static_cast<uint32_t>(value) % 6); }
+
+/// A small level as a reader would hand it over: any tile size, cells and marks from the input.
+LevelContent contentOf(Reader& in)
 {
-    return static_cast<MarkupTool>(static_cast<uint32_t>(value) % 6);
+    LevelContent content;
+    content.fieldColumns = 1 + int32_t(uint32_t(in.arg()) % 12);
+    content.fieldRows = 1 + int32_t(uint32_t(in.arg()) % 12);
+    content.cells.resize(size_t(content.fieldColumns) * size_t(content.fieldRows));
+    const int32_t seed = in.arg();
+    for (size_t i = 0; i < content.cells.size(); ++i)
+        content.cells[i] = int32_t((uint32_t(seed) >> (i % 24)) % TableSize);
+    content.tileWidth = in.arg();
+    content.tileHeight = in.arg();
+    const uint32_t obstacles = uint32_t(in.arg()) % 4;
+    for (uint32_t k = 0; k < obstacles; ++k)
+        content.obstacles.push_back({in.arg(), in.arg(), in.arg(), in.arg()});
+    content.entrance = {in.arg(), in.arg(), 0, 0};
+    return content;
 }
 
 } // namespace
@@ -114,17 +203,16 @@ MarkupTool toolOf(int32_t value)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fuzz::ScratchFolder scratch({"src"});
-    // Each input starts from a fresh model, copied rather than built on the stack.
-    static const auto fresh = std::make_unique<LevelModel>();
-    static auto model = std::make_unique<LevelModel>();
-    static auto stopped = std::make_unique<LevelModel>();
-    static auto newest = std::make_unique<LevelModel>();
     // Without a budget no step is ever dropped, so every one can be taken back.
-    static UndoHistory history(SIZE_MAX);
-    *model = *fresh;
-    history.reset(true);
-    LevelModel& m = *model;
-    UndoHistory& h = history;
+    static LevelDocument document(SIZE_MAX);
+    static NoticeMirror mirror(document);
+    // Each input starts from a fresh level.
+    static const LevelValue fresh;
+    document.restore(fresh, 0, 0, {}, scratch.folder + "/", startControls());
+    document.markClean();
+    mirror.reset();
+    LevelValue start(document.level());  // what undoing every step gives back
+    LevelDocument& d = document;
     Reader in(data, size);
     bool generated = false;
 
@@ -133,111 +221,100 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             switch (in.byte() % 18) {
             case 0: {
                 const int32_t w = in.arg(), hi = in.arg(), cols = in.arg(), rows = in.arg(), paletteRows = in.arg();
-                recordSplitTileset(h, m, w, hi, cols, rows, paletteRows);
+                d.splitTileset(w, hi, cols, rows, paletteRows);
                 break;
             }
             case 1: {
                 const int32_t c = in.arg(), r = in.arg();
-                pickTile(m, c, r);
+                d.pickTile(c, r);
                 break;
             }
             case 2: {
                 const int32_t c = in.arg(), r = in.arg();
-                recordToggleFieldCell(h, m, c, r);
+                d.toggleFieldCell(c, r);
                 break;
             }
-            case 3: recordClearField(h, m); break;
+            case 3: d.clearField(); break;
             case 4: {
                 int32_t a[8];
                 for (int32_t& v : a)
                     v = in.arg();
-                recordSizeField(h, m, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+                d.sizeField(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
                 break;
             }
             case 5: {
                 const MarkupTool tool = toolOf(in.arg());
                 const int32_t x = in.arg(), y = in.arg();
-                recordMarkupPress(h, m, tool, x, y);
+                d.markupPress(tool, x, y);
                 break;
             }
             case 6: {
                 const MarkupTool tool = toolOf(in.arg());
                 const int32_t x = in.arg(), y = in.arg();
-                recordMarkupRelease(h, m, tool, x, y);
+                d.markupRelease(tool, x, y);
                 break;
             }
-            case 7: recordDeleteLastObstacle(h, m); break;
-            case 8: recordDeleteLastGuardPost(h, m); break;
-            case 9: {
-                const int32_t x = in.arg(), y = in.arg();
-                recordBeginDrag(h, m, x, y);
-                break;
-            }
+            case 7: d.deleteLastObstacle(); break;
+            case 8: d.deleteLastGuardPost(); break;
+            case 9: d.beginStroke(); break;
             case 10: {
-                const int32_t x = in.arg(), y = in.arg();
-                recordAddObstacle(h, m, x, y);
+                const int32_t c = in.arg(), r = in.arg(), slot = in.arg();
+                d.setFieldCell(c, r, slot);
                 break;
             }
-            case 11: {
-                const int32_t x = in.arg(), y = in.arg();
-                recordAddGuardPost(h, m, x, y);
-                break;
-            }
-            case 12: {
-                const int32_t x = in.arg(), y = in.arg();
-                recordSetEntrance(h, m, x, y);
-                break;
-            }
+            case 11: d.endStroke("мазок"); break;
+            case 12: d.selectTile(in.arg()); break;
             case 13: {
-                const int32_t x = in.arg(), y = in.arg();
-                recordSetExitZone(h, m, x, y);
+                // A level read from a project: a new history starts from it.
+                const LevelContent content = contentOf(in);
+                const int32_t cols = in.arg(), rows = in.arg();
+                const bool split = cols >= 1 && cols <= MaxTileColumns && rows >= 1 && rows <= MaxTileRows;
+                d.open(content, {}, scratch.folder + "/", split ? cols : 0, split ? rows : 0, PaletteGridRows,
+                       startControls());
+                start = LevelValue(document.level());
                 break;
             }
-            case 14: {
-                // Tile size straight into the model, as a split of any tileset could leave it.
-                RecordedStep step(h, m);
-                m.tileWidth = in.arg();
-                m.tileHeight = in.arg();
-                break;
-            }
+            case 14: d.finishOpenSteps(); break;
             case 15:
                 // One generation per input keeps the runs quick.
                 if (!generated) {
                     generated = true;
-                    m.projectDir = scratch.folder + "/";
-                    generateLevelSources(m, "Etap0");
-                    checkReadBack(m);
+                    generateLevelSources(d.level(), "Etap0");
+                    checkReadBack(d.level());
                 }
                 break;
-            case 16: h.undo(m); break;
-            case 17: h.redo(m); break;
+            case 16: d.undo(); break;
+            case 17: d.redo(); break;
             }
         } catch (const Exception&) {
-            // The model's own refusals (bad counts, a zero tile size, a file error).
+            // The document's own refusals (bad counts, a zero tile size, a file error).
         }
-        checkCounts(m);
+        checkCounts(d.level());
+        mirror.check();
     }
-    checkMaps(m);
+    checkMaps(d.level());
 
     // From where the run stopped, redo to the newest step; undoing everything then
-    // gives the fresh level, redoing everything the newest again, and as many undos
-    // as redos gives the level the run stopped at.
-    *stopped = m;
+    // gives the level the history started from, redoing everything the newest
+    // again, and as many undos as redos gives the level the run stopped at.
+    d.finishOpenSteps();
+    const LevelValue stopped(d.level());
     size_t redos = 0;
-    while (h.redo(m))
+    while (d.redo())
         ++redos;
-    *newest = m;
-    while (h.undo(m)) {
+    const LevelValue newest(d.level());
+    while (d.undo()) {
     }
-    if (!sameLevelData(m, *fresh))
-        fail("undoing every step does not give the fresh level");
-    while (h.redo(m)) {
+    if (!(LevelValue(d.level()) == start))
+        fail("undoing every step does not give the level the history started from");
+    while (d.redo()) {
     }
-    if (!sameLevelData(m, *newest))
+    if (!(LevelValue(d.level()) == newest))
         fail("redoing every step does not give the newest level again");
     for (size_t i = 0; i < redos; ++i)
-        h.undo(m);
-    if (!sameLevelData(m, *stopped))
+        d.undo();
+    if (!(LevelValue(d.level()) == stopped))
         fail("undoing the redos does not give the level the run stopped at");
+    mirror.check();
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include "codegen/level_class_writer.h"
 #include "codegen/level_sources_reader.h"
+#include "model/level_document.h"
+#include "model/tile_slicing.h"
 #include "codegen/obstacle_class_writer.h"
 
 namespace {
@@ -42,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    // applyGeneratedLevel sets everything either writer reads, so the model
-    // needs no reset between inputs.
-    static const auto model = std::make_unique<LevelModel>();
-    applyGeneratedLevel(*model, level);
-    const SourceText written = obstacleFile ? obstacleClassText(*model) : levelClassText(*model, "Etap0");
+    // An open starts from a fresh level, so the document needs no reset between inputs.
+    static LevelDocument document;
+    document.open(level, {}, "", 0, 0, PaletteGridRows, startControls());
+    const LevelModel& model = document.level();
+    const SourceText written = obstacleFile ? obstacleClassText(model) : levelClassText(model, "Etap0");
     if (written.view() != text)
         fail(obstacleFile ? "obstacle class text" : "level class text");
     return 0;

@@ -49,8 +49,8 @@ TEST_P(NonRegularRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
 {
     const std::string outcome = inChild(1, [&] {
         try {
-            const OpenedLevel opened = openLevelFolder(dir());
-            return "opened " + std::to_string(opened.level.fieldColumns) + "x" + std::to_string(opened.level.fieldRows);
+            const ProjectLevel opened = readProjectLevel(dir(), TilesetNeed::Required);
+            return "opened " + std::to_string(opened.content.fieldColumns) + "x" + std::to_string(opened.content.fieldRows);
         } catch (const Exception& error) {
             return std::string(error.what());
         }

@@ -8,6 +8,7 @@
 #include "levelfolder/folder_session.h"
 #include "levelfolder/level_generation.h"
 #include "levelfolder/level_opening.h"
+#include "model/tile_slicing.h"
 #include "levelfolder/source_backups.h"
 #include "tests/levelfolder/level_folder_fixture.h"
 
@@ -62,15 +63,16 @@ TEST_F(SourceBackups, TheFirstReplacementIsBackedUpAndTheBackupOpensAsTheOldLeve
     EXPECT_EQ(readBytes(backup / "bmp/qwer.bmp"), bitmap);
 
     // Opened as --open opens a project, the backup gives the old level.
-    OpenedLevel opened = openLevelFolder(generated.backupFolder);
-    EXPECT_EQ(opened.level.cells, before.cells);
-    EXPECT_EQ(opened.level.entrance, before.entrance);
-    EXPECT_EQ(opened.level.obstacles, before.obstacles);
-    EXPECT_EQ(opened.tileset.width, 160);
-    auto reopened = std::make_unique<LevelModel>();
-    applyOpenedLevel(*reopened, opened, 15);
-    EXPECT_EQ(reopened->fieldMap[2][1], 0);
-    EXPECT_EQ(reopened->tileCount, 15) << "the split of 5 x 3 tiles of 32 pixels";
+    ProjectLevel opened = readProjectLevel(generated.backupFolder, TilesetNeed::Required);
+    EXPECT_EQ(opened.content.cells, before.cells);
+    EXPECT_EQ(opened.content.entrance, before.entrance);
+    EXPECT_EQ(opened.content.obstacles, before.obstacles);
+    ASSERT_TRUE(opened.tileset);
+    EXPECT_EQ(opened.tileset->width, 160);
+    LevelDocument reopened;
+    openProjectLevel(reopened, std::move(opened), PaletteGridRows);
+    EXPECT_EQ(reopened.level().fieldMap[2][1], 0);
+    EXPECT_EQ(reopened.level().tileCount, 15) << "the split of 5 x 3 tiles of 32 pixels";
 
     // Nothing but the design's files in the project.
     EXPECT_EQ(namesIn(file("src")), (std::vector<std::string>{"Etap0.java", "Ogetap0.java"}));
@@ -91,7 +93,7 @@ TEST_F(SourceBackups, OnlyReplacingAPairNotTheSessionsOwnMakesABackup)
     writeProject();
     // As the window opens a project: the session learns the pair it read.
     const auto reopen = [this] {
-        OpenedLevel opened = openLevelFolder(dir());
+        const ProjectLevel opened = readProjectLevel(dir(), TilesetNeed::Required);
         session.rememberOpened(canonicalProjectPath(dir()), opened.sources);
     };
     const Step steps[] = {

@@ -5,19 +5,63 @@
 
 #include "model/field_composition.h"
 #include "model/tile_slicing.h"
+#include "model/level_value.h"
+#include "model/markup.h"
 #include "model/undo_history.h"
-#include "model/undoable_edits.h"
 #include "tests/model/model_fixture.h"
 
 namespace kestrom {
 namespace {
 
-std::unique_ptr<LevelModel> copyOf(const LevelModel& m)
+// The history on its own, around plain operations as a caller would wrap them.
+
+/// begin() on construction, end() with its name on destruction.
+class RecordedStep {
+public:
+    RecordedStep(UndoHistory& history, const LevelModel& model) : history_(history), model_(model)
+    {
+        history_.begin(model_);
+    }
+    ~RecordedStep() { history_.end(model_, name_); }
+    void name(std::string name) { name_ = std::move(name); }
+
+private:
+    UndoHistory& history_;
+    const LevelModel& model_;
+    std::string name_;
+};
+
+void recordToggleFieldCell(UndoHistory& history, LevelModel& m, int32_t c, int32_t r)
 {
-    auto copy = test::freshModel();
-    *copy = m;
-    return copy;
+    RecordedStep step(history, m);
+    step.name("клетка " + std::to_string(c) + ", " + std::to_string(r));
+    history.noteFieldCell(m, c, r);
+    toggleFieldCell(m, c, r);
 }
+
+void recordSetFieldCell(UndoHistory& history, LevelModel& m, int32_t c, int32_t r, int32_t slot)
+{
+    RecordedStep step(history, m);
+    history.noteFieldCell(m, c, r);
+    setFieldCell(m, c, r, slot);
+}
+
+void recordClearField(UndoHistory& history, LevelModel& m)
+{
+    RecordedStep step(history, m);
+    history.noteFieldArea(m, m.fieldColumns, m.fieldRows);
+    clearField(m);
+}
+
+void recordSetEntrance(UndoHistory& history, LevelModel& m, int32_t x, int32_t y)
+{
+    RecordedStep step(history, m);
+    setEntrance(m, x, y);
+}
+
+LevelValue copyOf(const LevelModel& m) { return LevelValue(m); }
+
+bool sameLevelData(const LevelModel& m, const LevelValue& value) { return sameLevel(m, *value); }
 
 TEST(UndoHistory, AStepKeepsOnlyTheCellsThatChanged)
 {
@@ -57,9 +101,9 @@ TEST(UndoHistory, AClearOfTheLargestFieldCostsItsCellsAndComesBackWhole)
     EXPECT_LT(history.bytes(), 2u * 4u * 501u * 501u + 64u * 1024u);
     const auto cleared = copyOf(*m);
     history.undo(*m);
-    EXPECT_TRUE(sameLevelData(*m, *filled));
+    EXPECT_TRUE(sameLevelData(*m, filled));
     history.redo(*m);
-    EXPECT_TRUE(sameLevelData(*m, *cleared));
+    EXPECT_TRUE(sameLevelData(*m, cleared));
 }
 
 TEST(UndoHistory, NestedStepsAreOneNamedByTheOutermost)
@@ -90,7 +134,7 @@ TEST(UndoHistory, NestedStepsAreOneNamedByTheOutermost)
 
     history.undo(*m);
     history.undo(*m);
-    EXPECT_TRUE(sameLevelData(*m, *before));
+    EXPECT_TRUE(sameLevelData(*m, before));
     EXPECT_EQ(history.undo(*m), nullptr);
 }
 
@@ -127,9 +171,9 @@ TEST(UndoHistory, ACellTouchedTwiceInOneStepGoesBackToItsFirstValue)
     const auto after = copyOf(*m);
     EXPECT_EQ(history.nextUndo()->field.cellCount(), 4u);
     history.undo(*m);
-    EXPECT_TRUE(sameLevelData(*m, *before));
+    EXPECT_TRUE(sameLevelData(*m, before));
     history.redo(*m);
-    EXPECT_TRUE(sameLevelData(*m, *after));
+    EXPECT_TRUE(sameLevelData(*m, after));
 }
 
 TEST(UndoHistory, APickIsNoStepAndUndoLeavesThePickAlone)

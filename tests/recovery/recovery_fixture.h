@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "model/level_document.h"
 #include "model/level_model.h"
 #include "recovery/level_snapshot.h"
 #include "recovery/snapshot_store.h"
@@ -41,17 +43,10 @@ inline std::unique_ptr<LevelModel> sampleLevel(const std::string& projectDir)
     model->fieldMap[3][4] = 7;
     model->fieldMap[3][5] = 2;
     model->selectedTile = 7;
-    model->sizingTileWidth = 32;
-    model->sizingTileHeight = 32;
-    model->maxFieldWidth = 868;
-    model->maxFieldHeight = 486;
-    model->fieldWidth = 480;
-    model->fieldHeight = 288;
     model->obstacles[1] = {10, 20, 50, 60};
     model->obstacles[2] = {200, 100, 150, 40};
     model->obstacleCount = 2;
     model->entrance = {40, 200, 0, 0};
-    model->dragStart = {200, 100};
     return model;
 }
 
@@ -90,6 +85,25 @@ inline std::unique_ptr<LevelModel> largestLevel(const std::string& projectDir)
         model->obstacles[k] = {k * 3, k * 2, k * 3 + 40, k * 2 + 30};
     model->obstacleCount = 500;
     return model;
+}
+
+/// A level document holding what snapshot keeps, brought back as the window's restore brings it.
+inline std::unique_ptr<LevelDocument> restoredFrom(const LevelSnapshot& snapshot)
+{
+    auto document = std::make_unique<LevelDocument>();
+    document->restore(snapshot.level, snapshot.selectedTile, snapshot.labelFontSize, PixelImage{}, snapshot.projectDir,
+                      snapshot.window.controls);
+    return document;
+}
+
+/// from's level and what a snapshot keeps beside it, copied into a fixture's model.
+inline void copyLevel(const LevelModel& from, LevelModel& to)
+{
+    std::memcpy(static_cast<void*>(static_cast<LevelData*>(&to)), static_cast<const void*>(static_cast<const LevelData*>(&from)),
+                sizeof(LevelData));
+    to.projectDir = from.projectDir;
+    to.selectedTile = from.selectedTile;
+    to.labelFontSize = from.labelFontSize;
 }
 
 /// A project folder and a state folder of the test's own, and where the snapshots go in it.

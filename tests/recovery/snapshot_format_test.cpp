@@ -1,11 +1,9 @@
 // Snapshots through their JSON and back into a model: every kind of level, the older format, and damaged files.
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <limits>
 #include <functional>
 
-#include "model/level_delta.h"
+#include "tests/support/level_print.h"
 #include "recovery/snapshot_error.h"
 #include "recovery/snapshot_format.h"
 #include "tests/recovery/recovery_fixture.h"
@@ -21,8 +19,7 @@ struct LevelCase {
 
 void makeSample(LevelModel& m, WindowValues& w)
 {
-    const auto sample = sampleLevel("/home/anna/games/project1/");
-    applySnapshot(captureSnapshot(*sample, {}), m);
+    copyLevel(*sampleLevel("/home/anna/games/project1/"), m);
     w = sampleWindow();
 }
 
@@ -31,7 +28,7 @@ const LevelCase cases[] = {
     {"the sample's level", makeSample},
     {"a full 501 x 501 field, 400 tiles, 500 obstacles",
      [](LevelModel& m, WindowValues& w) {
-         applySnapshot(captureSnapshot(*largestLevel("/home/anna/games/big/"), {}), m);
+         copyLevel(*largestLevel("/home/anna/games/big/"), m);
          w.tileColumns = 20;
          w.tileRows = 20;
      }},
@@ -64,16 +61,9 @@ const LevelCase cases[] = {
          m.guardCount = 1;
          m.entrance = {-2147483647, 2147483647, 0, 0};
          m.exitZone = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-         m.dragStart = {INT32_MIN, -1};
          m.tileWidth = INT32_MAX;
          m.tileHeight = -3;
          m.labelFontSize = INT32_MIN;
-         m.sizingTileWidth = 0.1;
-         m.sizingTileHeight = -0.5;
-         m.maxFieldWidth = 1e300;
-         m.maxFieldHeight = DBL_MIN;
-         m.fieldWidth = -123456789.125;
-         m.fieldHeight = 3.0000000000000004;
          w.fieldWidth = INT32_MIN;
          w.fieldHeight = INT32_MAX;
          w.controls.hasSplitCounts = false;
@@ -106,6 +96,14 @@ const LevelCase cases[] = {
 
 LevelSnapshot throughJson(const LevelSnapshot& snapshot) { return readSnapshotJson(snapshotJson(snapshot)); }
 
+// The "window" object as the writer writes it for the sample's window.
+std::string windowJson()
+{
+    const std::string json = snapshotJson(captureSnapshot(*freshModel(), sampleWindow()));
+    const size_t at = json.find("\"window\": ") + 10;
+    return json.substr(at, json.rfind('}') - at);
+}
+
 TEST(SnapshotFormat, EveryLevelComesBackWhole)
 {
     for (const LevelCase& c : cases) {
@@ -116,15 +114,13 @@ TEST(SnapshotFormat, EveryLevelComesBackWhole)
 
         const LevelSnapshot captured = captureSnapshot(*original, window);
         const LevelSnapshot read = throughJson(captured);
-        auto restored = std::make_unique<LevelModel>();
-        restored->tileset.width = 77;  // the window reloads it; a restore leaves it
-        applySnapshot(read, *restored);
+        const auto restored = restoredFrom(read);
+        const LevelModel& level = restored->level();
 
-        EXPECT_TRUE(sameLevelData(*original, *restored));
-        EXPECT_EQ(restored->selectedTile, original->selectedTile);
-        EXPECT_EQ(restored->projectDir, original->projectDir);
-        EXPECT_EQ(restored->labelFontSize, original->labelFontSize);
-        EXPECT_EQ(restored->tileset.width, 77);
+        EXPECT_EQ(levelPrint(level), levelPrint(*original));
+        EXPECT_EQ(level.selectedTile, original->selectedTile);
+        EXPECT_EQ(level.projectDir, original->projectDir);
+        EXPECT_EQ(level.labelFontSize, original->labelFontSize);
         EXPECT_EQ(read.window, window);
         EXPECT_TRUE(read == captured);
     }
@@ -209,33 +205,39 @@ TEST(SnapshotFormat, AVersion1SnapshotReadsWithTheWindowAsAtStart)
     EXPECT_EQ(read.window.controls.markupWidth, 617);
     EXPECT_EQ(read.window.controls.markupHeight, 473);
 
-    auto model = freshModel();
-    applySnapshot(read, *model);
-    EXPECT_EQ(model->projectDir, "/home/anna/games/project1/");
-    EXPECT_EQ(model->fieldColumns, 15);
-    EXPECT_EQ(model->fieldMap[2][0], 3);
-    EXPECT_EQ(model->fieldMap[2][2], 1);
-    EXPECT_EQ(model->fieldMap[2][3], 0);
-    EXPECT_EQ(model->paletteMap[0][2], 3);
-    EXPECT_EQ(model->tileRects[3], (TRect{64, 0, 96, 32}));
-    EXPECT_EQ(model->obstacles[2], (TRect{1, 2, 3, 4})) << "a deleted obstacle's slot";
-    EXPECT_EQ(model->obstacleCount, 1);
-    EXPECT_EQ(model->dragStart, (TPoint{10, 20}));
-    EXPECT_EQ(model->selectedTile, 3);
-    EXPECT_EQ(model->maxFieldWidth, 868.0);
+    // The sizing's working values and the drag's start it kept are no part of the level: read past.
+    const auto restored = restoredFrom(read);
+    const LevelModel& model = restored->level();
+    EXPECT_EQ(model.projectDir, "/home/anna/games/project1/");
+    EXPECT_EQ(model.fieldColumns, 15);
+    EXPECT_EQ(model.fieldMap[2][0], 3);
+    EXPECT_EQ(model.fieldMap[2][2], 1);
+    EXPECT_EQ(model.fieldMap[2][3], 0);
+    EXPECT_EQ(model.paletteMap[0][2], 3);
+    EXPECT_EQ(model.tileRects[3], (TRect{64, 0, 96, 32}));
+    EXPECT_EQ(model.obstacles[2], (TRect{1, 2, 3, 4})) << "a deleted obstacle's slot";
+    EXPECT_EQ(model.obstacleCount, 1);
+    EXPECT_EQ(model.selectedTile, 3);
+    // Version 2 kept them too, and the window beside the level.
+    std::string version2 = version1;
+    version2.replace(version2.find("\"version\": 1"), 12, "\"version\": 2");
+    version2.replace(version2.rfind('}'), 1, ", \"window\": " + windowJson() + "}");
+    const LevelSnapshot read2 = readSnapshotJson(version2);
+    EXPECT_TRUE(read2.level == read.level);
+    EXPECT_EQ(read2.window, sampleWindow());
 }
 
 TEST(SnapshotFormat, ANewerVersionIsRefusedAsNewerNotDamaged)
 {
     std::string json = snapshotJson(captureSnapshot(*freshModel(), {}));
-    json.replace(json.find("\"version\": 2"), 12, "\"version\": 3");
+    json.replace(json.find("\"version\": 3"), 12, "\"version\": 4");
     try {
         readSnapshotJson(json);
-        FAIL() << "a version 3 snapshot was read";
+        FAIL() << "a version 4 snapshot was read";
     } catch (const SnapshotError& error) {
         EXPECT_TRUE(error.newerFormat());
-        EXPECT_STREQ(error.what(), "снимок записан более новой версией редактора (формат 3), эта версия читает "
-                                   "форматы до 2");
+        EXPECT_STREQ(error.what(), "снимок записан более новой версией редактора (формат 4), эта версия читает "
+                                   "форматы до 3");
     }
 }
 
@@ -266,8 +268,8 @@ const Damage damages[] = {
     {"not JSON", [](const std::string&) { return std::string("Найден уровень\n"); }, "не разбирается как JSON"},
     {"a list, not an object", [](const std::string&) { return std::string("[1, 2]"); }, "не объект JSON"},
     {"another program's JSON", replacing("kestrom level snapshot", "tiled map"), "не снимок уровня Kestrom"},
-    {"version 0", replacing("\"version\": 2", "\"version\": 0"), "«version»: 0 вне пределов"},
-    {"version as text", replacing("\"version\": 2", "\"version\": \"2\""), "«version»: ожидается целое число"},
+    {"version 0", replacing("\"version\": 3", "\"version\": 0"), "«version»: 0 вне пределов"},
+    {"version as text", replacing("\"version\": 3", "\"version\": \"3\""), "«version»: ожидается целое число"},
     {"a field missing", replacing("    \"tileWidth\": 32,\n", ""), "«level.tileWidth»: поля нет"},
     {"a number as text", replacing("\"tileHeight\": 32", "\"tileHeight\": \"32\""),
      "«level.tileHeight»: ожидается целое число"},
@@ -275,12 +277,12 @@ const Damage damages[] = {
      "«level.selectedTile»: ожидается целое число"},
     {"a number past 32 bits", replacing("\"tileWidth\": 32", "\"tileWidth\": 2147483648"),
      "«level.tileWidth»: 2147483648 вне пределов"},
-    {"null for a sizing value", replacing("\"maxFieldWidth\": 868", "\"maxFieldWidth\": null"),
-     "«level.maxFieldWidth»: ожидается число"},
+    {"null for a rectangle", replacing("\"entrance\": [40, 200, 0, 0]", "\"entrance\": null"),
+     "«level.entrance»: ожидается список из 4 чисел"},
     {"the folder as a number", replacing("\"projectDir\": \"/home/anna/games/project1/\"", "\"projectDir\": 1"),
      "«projectDir»: ожидается строка"},
-    {"a point of three", replacing("\"dragStart\": [200, 100]", "\"dragStart\": [200, 100, 0]"),
-     "«level.dragStart»: ожидается список из 2 чисел"},
+    {"a rectangle of five", replacing("\"entrance\": [40, 200, 0, 0]", "\"entrance\": [40, 200, 0, 0, 0]"),
+     "«level.entrance»: ожидается список из 4 чисел"},
     {"a table as an object", replacing("\"guardPosts\": []", "\"guardPosts\": {}"), "«level.guardPosts»: ожидается список"},
     {"obstacle count 501", replacing("\"obstacleCount\": 2", "\"obstacleCount\": 501"),
      "«level.obstacleCount»: 501 вне пределов 0..500"},
@@ -314,51 +316,36 @@ const Damage damages[] = {
      "«window.controls.tileRows»: 0 вне пределов 1..20"},
     {"a flag as a number", replacing("\"hasSizing\": true", "\"hasSizing\": 1"),
      "«window.controls.hasSizing»: ожидается true или false"},
-    {"version 2 without the window", [](const std::string& t) { return t.substr(0, t.find(",\n  \"window\"")) + "\n}\n"; },
+    {"version 3 without the window", [](const std::string& t) { return t.substr(0, t.find(",\n  \"window\"")) + "\n}\n"; },
      "«window»: поля нет"},
 };
 
-TEST(SnapshotFormat, ADamagedSnapshotIsRefusedAndTheModelStaysAsItWas)
+TEST(SnapshotFormat, ADamagedSnapshotIsRefusedAndTheLevelStaysAsItWas)
 {
     const auto sample = sampleLevel("/home/anna/games/project1/");
     const std::string whole = snapshotJson(captureSnapshot(*sample, sampleWindow()));
     ASSERT_NO_THROW(readSnapshotJson(whole));
+    auto elsewhere = freshModel();
+    elsewhere->fieldMap[1][1] = 3;
+    elsewhere->projectDir = "/elsewhere/";
+    const auto document = restoredFrom(captureSnapshot(*elsewhere, {}));
+    const LevelPrint before = levelPrint(document->level());
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         const std::string damaged = d.damage(whole);
         ASSERT_NE(damaged, whole) << "the damage did not apply";
-        auto model = freshModel();
-        model->fieldMap[1][1] = 3;
-        model->projectDir = "/elsewhere/";
-        auto before = freshModel();
-        applySnapshot(captureSnapshot(*model, {}), *before);
         try {
-            applySnapshot(readSnapshotJson(damaged), *model);
+            const LevelSnapshot read = readSnapshotJson(damaged);
+            document->restore(read.level, read.selectedTile, read.labelFontSize, {}, read.projectDir,
+                              read.window.controls);
             ADD_FAILURE() << "read: " << damaged;
         } catch (const SnapshotError& error) {
             EXPECT_NE(std::string(error.what()).find(d.says), std::string::npos) << error.what();
             EXPECT_FALSE(error.newerFormat());
         }
-        EXPECT_TRUE(sameLevelData(*model, *before));
-        EXPECT_EQ(model->projectDir, "/elsewhere/");
+        EXPECT_EQ(levelPrint(document->level()), before);
+        EXPECT_EQ(document->level().projectDir, "/elsewhere/");
     }
-}
-
-TEST(SnapshotFormat, AValueJsonCannotHoldIsRefusedWhenWriting)
-{
-    auto model = freshModel();
-    model->fieldWidth = std::numeric_limits<double>::infinity();
-    EXPECT_THROW(snapshotJson(captureSnapshot(*model, {})), SnapshotError);
-}
-
-TEST(SnapshotFormat, ApplyingASnapshotWithoutItsMapsChangesNothing)
-{
-    LevelSnapshot snapshot = captureSnapshot(*sampleLevel("/p/"), {});
-    const MapCopy taken = std::move(snapshot.fieldMap);
-    auto model = freshModel();
-    EXPECT_THROW(applySnapshot(snapshot, *model), std::invalid_argument);
-    EXPECT_TRUE(sameLevelData(*model, *freshModel()));
-    EXPECT_EQ(model->projectDir, "");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "recovery/snapshot_error.h"
 #include "recovery/snapshot_format.h"
 #include "tests/recovery/recovery_fixture.h"
+#include "tests/support/level_print.h"
 
 namespace kestrom::test {
 namespace {
@@ -137,9 +138,7 @@ TEST_F(SnapshotStoreTest, ALiveEditorsSnapshotIsNeitherClaimedNorListedUntilItIs
     ASSERT_TRUE(store.claim(dir()));
     const std::optional<LevelSnapshot> read = store.read(key);
     ASSERT_TRUE(read);
-    auto restored = freshModel();
-    applySnapshot(*read, *restored);
-    EXPECT_TRUE(sameLevelData(*restored, *level));
+    EXPECT_EQ(levelPrint(restoredFrom(*read)->level()), levelPrint(*level));
     EXPECT_TRUE(store.leftSnapshots().empty()) << "claimed now: this editor's own";
 }
 
@@ -267,7 +266,7 @@ TEST_F(SnapshotStoreTest, UnreadableSnapshotsAreListedNeverRaised)
 {
     fs::create_directories(snapshots());
     std::string newer = snapshotJson(captureSnapshot(*freshModel(), {}));
-    newer.replace(newer.find("\"version\": 2"), 12, "\"version\": 9");
+    newer.replace(newer.find("\"version\": 3"), 12, "\"version\": 9");
     writeBytes(snapshots() / "newer-0000000a.json", newer);
     ::mkfifo((snapshots() / "fifo-0000000b.json").c_str(), 0600);
     fs::create_directory(snapshots() / "folder-0000000c.json");
@@ -316,7 +315,8 @@ TEST(RecoveryTexts, TheQuestionNamesTheProjectAndTheLocalTime)
         LeftSnapshot left;
         left.projectDir = c.projectDir;
         left.writtenAt = moment;
-        EXPECT_EQ(recoveryQuestion(left), c.question) << c.zone;
+        // "Нет" is no way back: the question says so.
+        EXPECT_EQ(recoveryQuestion(left), std::string(c.question) + "\n«Нет» удалит его навсегда.") << c.zone;
     }
     if (zoneBefore)
         ::setenv("TZ", saved.c_str(), 1);

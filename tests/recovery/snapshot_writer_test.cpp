@@ -13,6 +13,7 @@
 #include "recovery/snapshot_format.h"
 #include "recovery/snapshot_writer.h"
 #include "tests/recovery/recovery_fixture.h"
+#include "tests/support/level_print.h"
 
 namespace kestrom::test {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(SnapshotWriterTest, PreparingKeepsTheCaptureMemoryAndWritingGoesOn)
     writer.prepare();
     writer.prepare();
     writer.flush();
-    EXPECT_GE(MapCopy::keptBlockCount(), 4u);
+    EXPECT_GE(LevelValue::keptBlockCount(), 2u);
     ASSERT_TRUE(writer.submit(sample(9)));
     writer.flush();
     EXPECT_TRUE(onDisk() == sample(9));
@@ -185,9 +186,7 @@ TEST_F(SnapshotWriterTest, AClaimGivenUpIsHeldUntilItsQueuedWriteIsDone)
     }  // the writer ends by doing what was queued
     EXPECT_TRUE(lockFree(dir()));
     const LevelSnapshot written = onDisk();
-    auto restored = freshModel();
-    applySnapshot(written, *restored);
-    EXPECT_TRUE(sameLevelData(*restored, *largestLevel(dir())));
+    EXPECT_EQ(levelPrint(restoredFrom(written)->level()), levelPrint(*largestLevel(dir())));
 }
 
 /// A full disk two ways, in a child: the state folder on a small file system

@@ -9,10 +9,10 @@
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
-#include "model/level_delta.h"
 #include "recovery/level_snapshot.h"
 #include "recovery/snapshot_store.h"
 #include "recovery/snapshot_writer.h"
+#include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/crash_recovery.h"
 #include "widgets/error_report.h"
@@ -57,7 +57,7 @@ TEST_F(Recovery, ASnapshotFollowsAChangeAndGoesWithUndoGenerationAndClose)
     ScratchProject project;
     generated(project);
     open(*form, project);
-    model->selectedTile = 4;  // as a pick leaves it
+    document->selectTile(4);  // as a pick leaves it
     const QString snapshot = snapshotOf(project);
     form->DrawGrid2SelectCell(0, 0);
     form->crashRecovery().writeNow();
@@ -95,8 +95,8 @@ TEST_F(Recovery, ASecondEditorOnTheProjectLeavesTheFirstOnesSnapshotAlone)
     const QByteArray first = readAll(snapshotOf(project));
     ASSERT_FALSE(first.isEmpty());
 
-    auto secondModel = std::make_unique<LevelModel>();
-    auto second = std::make_unique<TForm1>(*secondModel);
+    auto secondDocument = std::make_unique<LevelDocument>();
+    auto second = std::make_unique<TForm1>(*secondDocument);
     open(*second, project);  // no question: the first editor lives
     EXPECT_FALSE(second->crashRecovery().claimed());
     EXPECT_TRUE(second->StatusBar1->SimpleText().contains(QStringLiteral("открыт и в другом окне")));
@@ -170,10 +170,10 @@ TEST_P(RecoveryOffer, YesRestoresTheLevelAndGeneratingWritesItsBytesNoRemovesIt)
     open(*form, project);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень проекта ")));
-    EXPECT_TRUE(asked.front().endsWith(QStringLiteral("). Восстановить?")));
-    EXPECT_TRUE(sameLevelData(*model, *left));
+    EXPECT_TRUE(asked.front().contains(QStringLiteral("). Восстановить?\n«Нет» удалит его навсегда.")));
+    EXPECT_EQ(test::levelPrint(*model), test::levelPrint(*left));
     EXPECT_EQ(form->SpinEdit3->Value(), 192);
-    EXPECT_FALSE(form->history().isClean()) << "a restored level was never generated";
+    EXPECT_FALSE(document->isClean()) << "a restored level was never generated";
 
     form->BitBtn6Click();
     EXPECT_EQ(readAll(project.src(QStringLiteral("Etap0.java"))), level);

@@ -103,15 +103,25 @@ void EditorTest::SetUp()
         ADD_FAILURE() << "an unexpected folder dialog";
         return std::nullopt;
     });
-    model = std::make_unique<LevelModel>();
-    form = std::make_unique<TForm1>(*model);
+    document = std::make_unique<LevelDocument>();
+    model = &document->level();
+    form = std::make_unique<TForm1>(*document);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void EditorTest::setLevel(const std::function<void(LevelData&)>& edit)
+{
+    LevelValue value(document->level());
+    edit(value.edit());
+    document->restore(value, model->selectedTile, model->labelFontSize, PixelImage(model->tileset), model->projectDir,
+                      document->shownControls());
 }
 
 void EditorTest::TearDown()
 {
     form.reset();
+    document.reset();
     ErrorReport::setSink({});
     OpenDialog::setRunner({});
     QuestionBox::setRunner({});
@@ -159,6 +169,14 @@ void EditorTest::pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
     QTest::keyClick(target, key, modifiers);
+}
+
+void EditorTest::tabInto(QWidget* target)
+{
+    // At least once: a focus the target had already may have come with a page switch.
+    for (int i = 0; i < 200 && (i == 0 || QApplication::focusWidget() != target); ++i)
+        pressKeys(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), target) << "Tab never reached " << target->objectName().toStdString();
 }
 
 QRgb EditorTest::cellCentre(DrawGrid* grid, int col, int row) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "model/pixel_image.h"
+#include "model/level_document.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "widgets/bit_btn.h"
@@ -70,12 +71,18 @@ protected:
     /// A key pressed and released where the focus is, the window active, as a
     /// designer's keys reach the window's shortcuts.
     void pressKeys(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    /// Tab pressed until target has the focus, as a designer reaches it by keyboard.
+    void tabInto(QWidget* target);
     QRgb cellCentre(DrawGrid* grid, int col, int row) const;
     QPoint cellPoint(DrawGrid* grid, int col, int row) const;  // widget coordinates
+    /// Puts a level made by edit from the current one into the window, as a
+    /// restore brings a level back: a fixture's shortcut past the editing.
+    void setLevel(const std::function<void(LevelData&)>& edit);
 
     // Backups of replaced sources go here, never into the real home.
     QTemporaryDir stateHome;
-    std::unique_ptr<LevelModel> model;
+    std::unique_ptr<LevelDocument> document;
+    const LevelModel* model = nullptr;  // the document's level, to read
     std::unique_ptr<TForm1> form;
     QStringList reported;  // each error report's message
     QStringList informed;  // and its informative text

@@ -151,7 +151,8 @@ TEST_F(WindowFeedback, AnErrorKeepsItsTextAndAddsThePathAndWhatToDo)
             EXPECT_EQ(reported.front().toStdString(), inProject(c.message));
         }
         EXPECT_EQ(informed.front().toStdString(), inProject(c.informative));
-        EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + reported.front());
+        // The status line gives the advice's first line, in the designer's words; the box keeps both.
+        EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Ошибка: ") + informed.front().section(QLatin1Char('\n'), 0, 0));
     }
 }
 

@@ -179,10 +179,10 @@ TEST_F(MainWindowControls, OnlyTheDesignedEventsHaveHandlers)
     EXPECT_TRUE(form->Image1->OnMouseDown && !form->Image1->OnMouseUp);
 
     // Both palettes run the one pick handler: the same cell picks the same slot.
-    model->paletteMap[2][3] = 7;
+    setLevel([](LevelData& level) { level.paletteMap[2][3] = 7; });
     form->DrawGrid3->OnSelectCell(2, 3);
     EXPECT_EQ(model->selectedTile, 7);
-    model->paletteMap[2][3] = 9;
+    setLevel([](LevelData& level) { level.paletteMap[2][3] = 9; });
     form->DrawGrid1->OnSelectCell(2, 3);
     EXPECT_EQ(model->selectedTile, 9);
 }

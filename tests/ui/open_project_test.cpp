@@ -133,7 +133,7 @@ std::vector<SavedLevel> savedLevels()
              m.fieldRows = 1;
              m.fieldMap[2][0] = 4;
          },
-         5, 5, ", но набор плиток не разбить на плитки 7×32"},
+         5, 5, ", но набор фрагментов не разбить на фрагменты 7 × 32"},
     };
 }
 
@@ -178,7 +178,7 @@ TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
     ScratchProject project;
     importAndSplit(project.addPng(QString::fromLatin1(generation.pngName), test::solidTileset(5, 3, 32)),
                    generation.columns, 3);
-    model->entrance = {5, 5, 0, 0};  // one never set is a finding of its own
+    setLevel([](LevelData& level) { level.entrance = {5, 5, 0, 0}; });  // one never set is a finding of its own
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
@@ -215,7 +215,7 @@ TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
 {
     ScratchProject project;
     importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
-    model->entrance = {5, 5, 0, 0};  // one never set is a finding of its own
+    setLevel([](LevelData& level) { level.entrance = {5, 5, 0, 0}; });  // one never set is a finding of its own
     // Sources of another session, so the generation backs them up first.
     generateLevelSources(*model, "Etap0");
     const QString path = project.dir() + QString::fromLatin1(GetParam().file);
@@ -228,6 +228,11 @@ TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
     const QString file = QString::fromLatin1(GetParam().file);
     if (file.startsWith(QStringLiteral("src/"))) {
         EXPECT_EQ(reported, QStringList{QStringLiteral("File access denied.")});
+        // The name is taken by something that is no file: the advice says so, not that rights are missing.
+        ASSERT_EQ(informed.size(), 1);
+        EXPECT_TRUE(informed.front().startsWith(QStringLiteral("Под именем ") + path +
+                                                QStringLiteral(" лежит не обычный файл, а канал, устройство или папка")))
+            << informed.front().toStdString();
         return;
     }
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
@@ -252,7 +257,7 @@ TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritt
 {
     ScratchProject project;
     importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
-    model->entrance = {5, 5, 0, 0};
+    setLevel([](LevelData& level) { level.entrance = {5, 5, 0, 0}; });
     showPage(3);
     click(form->BitBtn6);
     ASSERT_EQ(form->ListBox1->count(), 1);
@@ -262,7 +267,8 @@ TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritt
     ASSERT_EQ(form->ListBox1->count(), 1);
     EXPECT_EQ(form->ListBox1->item(0)->text(), QStringLiteral("Файлы не записаны: Invalid filename. Нет папки ") +
                                                   project.dir() + QStringLiteral("src/."));
-    EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Ошибка: Invalid filename."));
+    // The status line says it in the designer's words; the box keeps the system's too.
+    EXPECT_EQ(form->StatusBar1->shownText(), QStringLiteral("Ошибка: Нет папки ") + project.dir() + QStringLiteral("src/."));
 }
 
 /// Where the entrance stands, what the window lists after a generation, and what
@@ -283,11 +289,13 @@ TEST_P(EntranceCheck, TheWindowListsWhatCheckPrintsAndCheckExitsByIt)
     const EntranceCase& c = GetParam();
     ScratchProject project;
     importAndSplit(project.addPng(QStringLiteral("Etap0.png"), test::solidTileset(5, 3, 32)), 5, 3);
-    model->fieldColumns = 10;  // 320 x 320 pixels: the marks lie inside
-    model->fieldRows = 10;
-    model->obstacles[1] = {100, 100, 200, 200};
-    model->obstacleCount = 1;
-    model->entrance = c.entrance;
+    setLevel([&](LevelData& level) {
+        level.fieldColumns = 10;  // 320 x 320 pixels: the marks lie inside
+        level.fieldRows = 10;
+        level.obstacles[1] = {100, 100, 200, 200};
+        level.obstacleCount = 1;
+        level.entrance = c.entrance;
+    });
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();

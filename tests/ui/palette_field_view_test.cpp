@@ -136,8 +136,10 @@ TEST_F(FieldViewWithTiles, ShowingThePageRepaintsTheFieldSkippingSlotsOf100AndMo
 {
     sizeTo(80, 40);
     clickCell(1, 0);
-    model->fieldMap[2][0] = 120;
-    model->fieldMap[3][0] = 4;
+    setLevel([](LevelData& level) {
+        level.fieldMap[2][0] = 120;
+        level.fieldMap[3][0] = 4;
+    });
     showPage(2);
     showPage(1);
     EXPECT_EQ(cellCentre(form->DrawGrid2, 1, 0), tileColour(5));

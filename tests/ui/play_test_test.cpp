@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/level_delta.h"
+#include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/play_test.h"
 #include "widgets/image.h"
@@ -24,7 +25,7 @@ protected:
         typeInto(form->SpinEdit4, QStringLiteral("320"));
         click(form->BitBtn3);  // 20 x 10 cells of 32: 640 x 320 pixels
         ASSERT_EQ(model->fieldColumns, 20);
-        model->entrance = {100, 100, 0, 0};
+        setLevel([](LevelData& level) { level.entrance = {100, 100, 0, 0}; });
         showPage(2);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -43,7 +44,7 @@ protected:
 TEST_F(PlayTestWindow, FivePressesOfTheRightArrowOnAnOpenFieldWalkFifteenPixels)
 {
     // The keyboard's crosshair is on the picture; the play-test takes the arrows first.
-    form->Image3->setFocus(Qt::TabFocusReason);
+    tabInto(form->Image3);
     ASSERT_EQ(form->Image3->accessibleName(), QStringLiteral("карта разметки, перекрестие 0, 0"));
     key(Qt::Key_P);
     ASSERT_TRUE(play().running());
@@ -63,9 +64,11 @@ TEST_F(PlayTestWindow, FivePressesOfTheRightArrowOnAnOpenFieldWalkFifteenPixels)
 
 TEST_F(PlayTestWindow, AWallRefusesTheMoveAndNamesItsObstacle)
 {
-    model->obstacles[1] = {300, 0, 310, 320};  // far away
-    model->obstacles[2] = {130, 0, 140, 320};  // the wall: right is refused from x = 119 on
-    model->obstacleCount = 2;
+    setLevel([](LevelData& level) {
+        level.obstacles[1] = {300, 0, 310, 320};  // far away
+        level.obstacles[2] = {130, 0, 140, 320};  // the wall: right is refused from x = 119 on
+        level.obstacleCount = 2;
+    });
     key(Qt::Key_P);
     key(Qt::Key_Right, 7);
     EXPECT_EQ(play().hero(), QPoint(121, 100));
@@ -78,15 +81,16 @@ TEST_F(PlayTestWindow, AWallRefusesTheMoveAndNamesItsObstacle)
 TEST_F(PlayTestWindow, TheAreaIsShownWithItsShareAndTheLevelNeverChanges)
 {
     // A room: four walls around the entrance, as the game's margins close it.
-    model->obstacles[1] = {0, 0, 640, 40};
-    model->obstacles[2] = {0, 280, 640, 320};
-    model->obstacles[3] = {0, 0, 40, 320};
-    model->obstacles[4] = {600, 0, 640, 320};
-    model->obstacleCount = 4;
-    form->pereris();
-    auto before = std::make_unique<LevelModel>();
-    *before = *model;
-    const size_t steps = form->history().size();
+    setLevel([](LevelData& level) {
+        level.obstacles[1] = {0, 0, 640, 40};
+        level.obstacles[2] = {0, 280, 640, 320};
+        level.obstacles[3] = {0, 0, 40, 320};
+        level.obstacles[4] = {600, 0, 640, 320};
+        level.obstacleCount = 4;
+    });
+    const test::LevelPrint before = test::levelPrint(*model);
+    const TRect entrance = model->entrance;
+    const size_t steps = document->history().size();
 
     key(Qt::Key_P);
     key(Qt::Key_R);
@@ -106,16 +110,17 @@ TEST_F(PlayTestWindow, TheAreaIsShownWithItsShareAndTheLevelNeverChanges)
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(play().running());
-    EXPECT_TRUE(sameLevelData(*model, *before));
-    EXPECT_EQ(model->entrance, before->entrance);
-    EXPECT_EQ(form->history().size(), steps);
+    EXPECT_EQ(test::levelPrint(*model), before);
+    EXPECT_EQ(model->entrance, entrance);
+    EXPECT_EQ(document->history().size(), steps);
 }
 
 TEST_F(PlayTestWindow, EndingItLeavesThePictureAsTheRedrawMakesIt)
 {
-    model->obstacles[1] = {200, 40, 260, 120};
-    model->obstacleCount = 1;
-    form->pereris();
+    setLevel([](LevelData& level) {
+        level.obstacles[1] = {200, 40, 260, 120};
+        level.obstacleCount = 1;
+    });
     const QImage redrawn = form->Image3->picture();
     key(Qt::Key_P);
     key(Qt::Key_R);

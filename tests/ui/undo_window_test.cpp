@@ -137,8 +137,7 @@ TEST_F(UndoInTheWindow, AnObstacleGoesAsOneStepAndThePictureIsTheRedrawOfTheLeve
     EXPECT_EQ(model->entrance.Left, 0);
     EXPECT_EQ(line(), QStringLiteral("Отменено: вход 60, 35"));
     undo();
-    EXPECT_EQ(model->obstacleCount, 0);
-    EXPECT_EQ(model->dragStart.X, 0);  // the press went with its release
+    EXPECT_EQ(model->obstacleCount, 0);  // the press went with its release: one step
     EXPECT_EQ(line(), QStringLiteral("Отменено: преграда 1"));
     const QImage afterUndo = form->Image3->picture();
     form->pereris();

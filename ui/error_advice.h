@@ -1,0 +1,34 @@
+// What the error report adds to an error a handler raised: the full path involved and what to do.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace kestrom {
+
+class LevelDocument;
+struct GenerationPage;
+
+/// The informative text of an error report, in Russian: which file or folder,
+/// why, and what to do about it. Empty for an error it knows nothing of.
+class ErrorAdvice {
+public:
+    /// chosenFile gives the path the tileset's open dialog last returned.
+    ErrorAdvice(const LevelDocument& document, const GenerationPage& generation, std::function<QString()> chosenFile);
+
+    QString operator()(const std::exception& error) const;
+
+private:
+    QString generationAdvice(const std::exception& error) const;
+    QString importAdvice(const std::exception& error) const;
+
+    const LevelDocument& document_;
+    const GenerationPage& generation_;
+    std::function<QString()> chosenFile_;
+};
+
+/// A folder of the model (empty means the working folder) as a full path ending in '/'.
+QString fullFolder(const std::string& folder);
+
+} // namespace kestrom

@@ -1,0 +1,115 @@
+// Painting the field grid from the level: a designer's edits as the window always painted them, whole levels as the refresh does.
+#include "ui/field_view.h"
+
+#include "model/level_document.h"
+#include "model/tile_slicing.h"
+#include "widgets/canvas.h"
+#include "widgets/draw_grid.h"
+#include "widgets/image.h"
+
+namespace kestrom {
+
+FieldView::FieldView(const LevelDocument& document, DrawGrid* grid, Image* emptyCell, Image* tileset)
+    : document_(document), grid_(grid), emptyCell_(emptyCell), tileset_(tileset)
+{
+}
+
+// Slots of 100 and more could not be picked from the palettes once; beyond the split they keep what they show.
+bool FieldView::refreshPaints(const LevelModel& level, int32_t slot) { return slot < 100 || slot <= level.tileCount; }
+
+void FieldView::changed(const LevelChange& change)
+{
+    const LevelModel& level = document_.level();
+    if (change.has(LevelChange::Tiles)) {
+        // A new cell size moves every cell: the grid starts empty.
+        grid_->setDefaultColWidth(level.tileWidth);
+        grid_->setDefaultRowHeight(level.tileHeight);
+    }
+    if (change.has(LevelChange::Sizes)) {
+        if (change.cause == ChangeCause::Sizing) {
+            // Columns first, then rows: each may move the current cell, and the grid says so.
+            grid_->setColCount(level.fieldColumns);
+            grid_->setRowCount(level.fieldRows);
+        } else {
+            // The level is already as it should be: nothing may toggle a cell now.
+            grid_->setCountsSilently(level.fieldColumns, level.fieldRows);
+        }
+    }
+    switch (change.cause) {
+    case ChangeCause::Edit:
+        if (change.has(LevelChange::Cells))
+            paintEdited(change.cells);
+        break;
+    case ChangeCause::Clear:
+        // The empty tile paints nothing into a cell; the erase shows every cell empty.
+        grid_->EraseCells();
+        break;
+    case ChangeCause::Sizing:
+        // Only the grid's own reaction to its new counts changes what it shows.
+        break;
+    case ChangeCause::Undo:
+    case ChangeCause::Redo:
+    case ChangeCause::Load:
+        paintPutBack(change);
+        break;
+    }
+}
+
+// Laid cells get their tile over what they show, emptied ones the empty-cell picture.
+void FieldView::paintEdited(const CellArea& area)
+{
+    if (area.empty())
+        return;
+    const LevelModel& level = document_.level();
+    Canvas& canvas = grid_->canvas();
+    auto cellOf = [&](int c, int r) { return grid_->CellRect(area.column + c, area.row + r); };
+    auto slotOf = [&](int c, int r) { return level.fieldMap[area.column + c][area.row + r]; };
+    bool emptied = false;
+    canvas.CopyCells(area.columns, area.rows, cellOf, tileset_->canvas(), [&](int c, int r) {
+        const int32_t slot = slotOf(c, r);
+        emptied |= slot == 0;
+        return slot == 0 ? TRect{} : tileRectOf(level, slot);
+    });
+    if (!emptied)
+        return;
+    Canvas& empty = emptyCell_->canvas();
+    const TRect whole = emptyCell_->ClientRect();
+    canvas.CopyCells(area.columns, area.rows, cellOf, empty,
+                     [&](int c, int r) { return slotOf(c, r) == 0 ? whole : TRect{}; });
+}
+
+void FieldView::paintPutBack(const LevelChange& change)
+{
+    const uint32_t shown = LevelChange::Cells | LevelChange::Tiles | LevelChange::Sizes;
+    if ((change.parts & shown) == 0)
+        return;
+    // A few cells are repainted one by one; more, and the whole field repaints faster.
+    constexpr size_t CellsRepaintedAlone = 256;
+    const bool onlyCells = (change.parts & shown) == LevelChange::Cells;
+    if (change.cause != ChangeCause::Load && onlyCells && change.cellList &&
+        change.cellList->cellCount() <= CellsRepaintedAlone) {
+        const LevelModel& level = document_.level();
+        change.cellList->forEachCell([&](int32_t c, int32_t r) {
+            const int32_t slot = level.fieldMap[c][r];
+            grid_->EraseCell(c, r);
+            if (slot != 0 && refreshPaints(level, slot))
+                grid_->canvas().CopyRect(grid_->CellRect(c, r), tileset_->canvas(), tileRectOf(level, slot));
+        });
+        return;
+    }
+    grid_->EraseCells();
+    refresh();
+}
+
+void FieldView::refresh()
+{
+    const LevelModel& level = document_.level();
+    grid_->canvas().CopyCells(
+        level.fieldColumns, level.fieldRows, [&](int c, int r) { return grid_->CellRect(c, r); },
+        tileset_->canvas(), [&](int c, int r) {
+            const int32_t slot = level.fieldMap[c][r];
+            return refreshPaints(level, slot) ? tileRectOf(level, slot) : TRect{};
+        });
+}
+
+} // namespace kestrom

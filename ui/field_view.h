@@ -1,0 +1,44 @@
+// The field grid as the level shows it, repainted from the document's notices.
+#pragma once
+
+#include <cstdint>
+
+#include "model/level_change.h"
+#include "model/level_model.h"
+
+namespace kestrom {
+
+class DrawGrid;
+class Image;
+class LevelDocument;
+
+/// DrawGrid2 with the field: its counts and cell size follow the level, and a
+/// cell shows the tile it holds. A cell a designer's edit lays shows its tile
+/// copied over what was there; one it empties shows the empty-cell picture
+/// (Image5), so it turns white. "очистить" erases the grid. A sizing lets the
+/// grid take its new counts as a grid does, its current cell following them
+/// (and the cell it lands on being toggled, by whoever listens to the grid). A
+/// level put back or brought in whole is painted as the page refresh paints it.
+class FieldView {
+public:
+    FieldView(const LevelDocument& document, DrawGrid* grid, Image* emptyCell, Image* tileset);
+
+    void changed(const LevelChange& change);
+
+    /// The page refresh: every cell of the field with its tile, except that
+    /// cells holding slot 100 or more beyond the split keep what they show.
+    void refresh();
+    /// Whether the page refresh paints a cell holding slot.
+    static bool refreshPaints(const LevelModel& level, int32_t slot);
+
+private:
+    void paintEdited(const CellArea& area);
+    void paintPutBack(const LevelChange& change);
+
+    const LevelDocument& document_;
+    DrawGrid* grid_;
+    Image* emptyCell_;
+    Image* tileset_;
+};
+
+} // namespace kestrom
