@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "model/level_model.h"
+#include "model/level_document.h"
 #include "ui/Unit1.h"
 #include "widgets/bit_btn.h"
 #include "widgets/draw_grid.h"
@@ -75,8 +75,8 @@ int main(int argc, char* argv[])
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);
 
-    auto model = std::make_unique<LevelModel>();
-    TForm1 form(*model);
+    LevelDocument document;
+    TForm1 form(document);
     form.showMaximized();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

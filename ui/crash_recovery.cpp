@@ -123,8 +123,10 @@ void CrashRecovery::closing()
 void CrashRecovery::discard()
 {
     quiet_.stop();
-    if (writer_ && claimed())
-        writer_->discard(document_.level().projectDir);
+    if (!writer_ || !claimed())
+        return;
+    writer_->discard(document_.level().projectDir);
+    writer_->flush();
 }
 
 void CrashRecovery::writeNow()

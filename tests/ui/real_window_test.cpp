@@ -1,0 +1,93 @@
+// The window on a real X server without a window manager: after a question it raised, its keys work at once.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "codegen/generation_run.h"
+#include "imageio/bmp_file.h"
+#include "recovery/level_snapshot.h"
+#include "recovery/snapshot_store.h"
+#include "recovery/snapshot_writer.h"
+#include "tests/ui/editor_fixture.h"
+#include "ui/crash_recovery.h"
+#include "widgets/question_box.h"
+
+namespace kestrom {
+namespace {
+
+using test::readAll;
+using test::ScratchProject;
+
+/// Clicks the button captioned caption of the first message box that opens, as a designer would.
+void answerTheBox(const QString& caption)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, caption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == caption) {
+                poll->stop();
+                poll->deleteLater();
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+    });
+    poll->start(20);
+}
+
+
+class RealWindow : public test::EditorTest {};
+
+TEST_F(RealWindow, AfterTheStartQuestionCtrlSGeneratesWithoutAClickFirst)
+{
+    ScratchProject project;
+    test::generateElsewhere(project, [](LevelModel& other) { other.fieldMap[2][1] = 9; });
+    auto left = std::make_unique<LevelModel>();
+    left->projectDir = project.dir().toStdString();
+    left->tileWidth = 32;
+    left->tileHeight = 32;
+    left->fieldColumns = 6;
+    left->fieldRows = 4;
+    left->fieldMap[4][3] = 12;
+    left->entrance = {100, 80, 0, 0};
+    {
+        SnapshotStore store;
+        ASSERT_TRUE(store.claim(left->projectDir));
+        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
+        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{})));
+        writer.flush();
+    }
+    namespace fs = std::filesystem;
+    for (const char* name : {"Etap0.java", "Ogetap0.java"})
+        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    generateLevelSources(*left, "Etap0");
+    const QByteArray restored = readAll(project.src(QStringLiteral("Etap0.java")));
+    test::generateElsewhere(project, [](LevelModel& other) { other.fieldMap[2][1] = 9; });
+    for (const char* name : {"Etap0.java", "Ogetap0.java"})
+        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+
+    // The real box, answered with a click, as at a start after a crash.
+    QuestionBox::setRunner({});
+    answerTheBox(QStringLiteral("Да"));
+    form->crashRecovery().offerAtStart();
+    ASSERT_EQ(model->fieldMap[4][3], 12) << "the level was not restored";
+
+    // No click on the window first: the key goes where the keyboard is.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000)) << "the window did not take the keyboard back";
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readAll(project.src(QStringLiteral("Etap0.java"))), restored) << "Ctrl+S reached nothing";
+}
+
+} // namespace
+} // namespace kestrom
