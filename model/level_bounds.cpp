@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include <cstddef>
 #include <string>
 
 #include "model/errors.h"
@@ -23,6 +24,20 @@ void requireIn(int64_t value, ValueRange range, const char* name)
 
 constexpr ValueRange slots{0, TableSize - 1};
 
+// A quarter of a million cells a map, checked at every restore: kept out of a
+// fuzzer's coverage tracing, which would otherwise take most of its run.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage"), noinline))
+#endif
+bool anyCellOutside(const LevelMap& map)
+{
+    const int32_t* cells = &map[0][0];
+    bool outside = false;
+    for (size_t i = 0; i < size_t(TableSize) * size_t(TableSize); ++i)
+        outside |= uint32_t(cells[i]) >= uint32_t(TableSize);
+    return outside;
+}
+
 } // namespace
 
 void checkLevel(const LevelData& level)
@@ -36,6 +51,9 @@ void checkLevel(const LevelData& level)
     });
     LevelData::eachMap([&](int, const char* name, auto member) {
         const LevelMap& map = level.*member;
+        // One pass without a branch; the culprit is looked for only when there is one.
+        if (!anyCellOutside(map))
+            return;
         for (int32_t c = 0; c < TableSize; ++c)
             for (int32_t r = 0; r < TableSize; ++r)
                 if (!slots.holds(map[c][r]))

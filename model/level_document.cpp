@@ -153,6 +153,8 @@ ToggleResult LevelDocument::toggleFieldCell(int32_t column, int32_t row)
 {
     if (loading_)
         return ToggleResult::Placed;
+    // A stroke or a press whose end has not come is over once anything else is done to the level.
+    finishOpenSteps();
     Scope step(*this, cellStepName(column, row));
     history_.noteFieldCell(*model_, column, row);
     const int32_t before = inTable(column, row) ? model_->fieldMap[column][row] : 0;
@@ -169,6 +171,7 @@ void LevelDocument::clearField()
 {
     if (loading_)
         return;
+    finishOpenSteps();
     Scope step(*this, "очистка поля");
     history_.noteFieldArea(*model_, model_->fieldColumns, model_->fieldRows);
     kestrom::clearField(*model_);
@@ -183,6 +186,7 @@ SizingResult LevelDocument::sizeField(int32_t tilesetWidth, int32_t tilesetHeigh
 {
     if (loading_)
         return {};
+    finishOpenSteps();
     // The toggles that the grid's new counts fire as the notice goes out belong to this step.
     Scope step(*this, "размер поля");
     history_.setControlsBefore(shown_);
@@ -207,6 +211,7 @@ void LevelDocument::splitTileset(int32_t tilesetWidth, int32_t tilesetHeight, in
 {
     if (loading_)
         return;
+    finishOpenSteps();
     Scope step(*this, "разбиение " + pair(tileColumns, tileRows, " × "));
     history_.setControlsBefore(shown_);
     // The split clears the positions an earlier, larger split filled and lays out its own.
@@ -290,6 +295,7 @@ void LevelDocument::deleteLastObstacle()
 {
     if (loading_)
         return;
+    finishOpenSteps();
     Scope step(*this, "удаление преграды " + num(model_->obstacleCount));
     kestrom::deleteLastObstacle(*model_);
     // Drawn anew also when there was nothing to delete.
@@ -300,6 +306,7 @@ void LevelDocument::deleteLastGuardPost()
 {
     if (loading_)
         return;
+    finishOpenSteps();
     Scope step(*this, "удаление охраны " + num(model_->guardCount));
     kestrom::deleteLastGuardPost(*model_);
     announceMarkup(MarkupMark(MarkupMark::Redraw), 0);

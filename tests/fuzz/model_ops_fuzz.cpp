@@ -203,6 +203,9 @@ LevelContent contentOf(Reader& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const fuzz::ScratchFolder scratch({"src"});
+    // The copies of the level each input takes come from blocks kept, not fresh pages.
+    static const bool kept = (LevelValue::keepBlocks(8), true);
+    (void)kept;
     // Without a budget no step is ever dropped, so every one can be taken back.
     static LevelDocument document(SIZE_MAX);
     static NoticeMirror mirror(document);
@@ -305,15 +308,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LevelValue newest(d.level());
     while (d.undo()) {
     }
-    if (!(LevelValue(d.level()) == start))
+    if (!sameLevel(d.level(), *start))
         fail("undoing every step does not give the level the history started from");
     while (d.redo()) {
     }
-    if (!(LevelValue(d.level()) == newest))
+    if (!sameLevel(d.level(), *newest))
         fail("redoing every step does not give the newest level again");
     for (size_t i = 0; i < redos; ++i)
         d.undo();
-    if (!(LevelValue(d.level()) == stopped))
+    if (!sameLevel(d.level(), *stopped))
         fail("undoing the redos does not give the level the run stopped at");
     mirror.check();
     return 0;
