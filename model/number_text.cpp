@@ -48,6 +48,29 @@ std::string quotientText(int64_t numerator, int64_t denominator)
     return text;
 }
 
+std::string countText(int64_t count, const char* one, const char* few, const char* many)
+{
+    const int64_t lastTwo = (count < 0 ? -count : count) % 100;
+    const int64_t last = lastTwo % 10;
+    const char* noun = (lastTwo >= 11 && lastTwo <= 14) ? many : last == 1 ? one : (last >= 2 && last <= 4) ? few : many;
+    return numberText(count) + " " + noun;
+}
+
+std::string memoryText(int64_t bytes)
+{
+    if (bytes < 1024)
+        return countText(bytes, "байт", "байта", "байт");
+    // Tenths of a unit, rounded half up; a size that rounds to 1024 units is the next unit.
+    const auto tenths = [](int64_t value, int64_t unit) { return (value * 10 + unit / 2) / unit; };
+    int64_t amount = tenths(bytes, 1024);
+    const char* unit = "КБ";
+    if (amount >= 10240) {
+        amount = tenths(bytes, 1024 * 1024);
+        unit = "МБ";
+    }
+    return quotientText(amount, 10) + " " + unit;
+}
+
 std::string numberText(double wholeValue)
 {
     if (std::isnan(wholeValue))

@@ -17,6 +17,15 @@ std::string sizeText(const std::string& width, const std::string& height);
 /// most two decimals, rounded half up, none when whole: "19,2", "33,33", "32".
 std::string quotientText(int64_t numerator, int64_t denominator);
 
+/// A count with its noun in Russian agreement: "1 байт", "2 байта", "5 байт",
+/// "11 байт", "21 байт"; one, few and many are the noun's three forms.
+std::string countText(int64_t count, const char* one, const char* few, const char* many);
+
+/// A size in memory as the messages give it, in binary units with a decimal
+/// comma and one decimal at most, rounded half up: "700 байт", "12,5 КБ",
+/// "8,2 МБ", "1 МБ".
+std::string memoryText(int64_t bytes);
+
 /// The text of a whole floating-point number; -0 is "0".
 std::string numberText(double wholeValue);
 
