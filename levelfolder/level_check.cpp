@@ -35,15 +35,16 @@ std::optional<PixelImage> tilesetIfThere(const std::string& projectDir)
 PictureFacts readGameImageFacts(const std::string& projectDir, const std::string& levelName)
 {
     const std::optional<PngSize> picture = readPngSize(gameImagePath(projectDir, levelName));
-    return picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
+    return picture ? PictureFacts{true, picture->width, picture->height, int64_t(picture->fileBytes)} : PictureFacts{};
 }
 
-std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName)
+std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName,
+                                         const PhoneProfile& phone)
 {
     try {
-        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName));
+        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName), phone);
     } catch (const Exception& error) {
-        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{});
+        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{}, phone);
         for (Finding& finding : findings)
             if (finding.kind == FindingKind::GameImageMissing)
                 finding.text = "Картинку res/" + levelName + ".png не прочитать (" + error.what() +
@@ -66,7 +67,7 @@ CheckedLevel readLevelForCheck(const std::string& dir)
     return checked;
 }
 
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err)
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err, const PhoneProfile& phone)
 {
     CheckedLevel checked;
     try {
@@ -76,7 +77,7 @@ int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& er
         return 2;
     }
 
-    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage);
+    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage, phone);
     for (const Finding& f : findings)
         out << f.text << '\n';
     if (findings.empty())

@@ -46,7 +46,7 @@ protected:
         model->tileWidth = 32;
         model->tileHeight = 32;
         setObstacles(*model, {{10, 20, 50, 60}});
-        model->entrance = {40, 40, 0, 0};
+        model->entrance = {70, 40, 0, 0};  // beside the obstacle: inside it the hero would stand in a wall
     }
 
     void writeProject(bool withBmp = true, bool withPng = true, int pngWidth = 160)
