@@ -275,9 +275,9 @@ Part largestOf(std::initializer_list<Part> parts)
 void checkHeap(const LevelModel& model, const PictureFacts& gameImage, const PhoneProfile& phone,
                std::vector<Finding>& findings)
 {
-    const Picture decoded = gameImage.exists ? Picture{true, gameImage.width, gameImage.height}
-                                             : Picture{!model.tileset.isEmpty(), model.tileset.width, model.tileset.height};
-    const StartHeap heap = levelStartHeap(model, decoded.width, decoded.height, phone.bitsPerPixel);
+    const PixelImage& imported = model.tileset;
+    const StartHeap heap = levelStartHeap(model, gameImage.exists ? gameImage.width : imported.width,
+                                          gameImage.exists ? gameImage.height : imported.height, phone.bitsPerPixel);
     const int64_t total = heap.total();
     if (total * 100 <= HeapPercentForLevel * phone.heapBytes)
         return;
