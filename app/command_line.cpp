@@ -1,9 +1,13 @@
-// Reads --check, --open, --reach with --step and --png, --help and --version; anything else is refused with exit code 2.
+// Reads --check, --open, --reach with --step and --png, --phones, --screen with --at and --png, --phone, --help and --version; anything else is refused with exit code 2.
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "model/reach_area.h"
 
@@ -27,6 +31,63 @@ bool hasOption(const QStringList& arguments, QLatin1String option)
     return false;
 }
 
+CommandLine refused(const QString& reason)
+{
+    printTo(stderr, QStringLiteral("kestrom: %1\n").arg(reason));
+    return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+}
+
+PhoneProfile phoneOf(const QCommandLineParser& parser, const QCommandLineOption& phone)
+{
+    if (!parser.isSet(phone))
+        return defaultPhoneProfile();
+    return std::get<PhoneProfile>(readPhoneProfile(parser.value(phone).toStdString()));
+}
+
+/// "X,Y" in whole pixels, either of them negative.
+std::optional<std::pair<int, int>> pointOf(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool xWhole = false, yWhole = false;
+    if (parts.size() != 2)
+        return std::nullopt;
+    const int x = parts[0].toInt(&xWhole);
+    const int y = parts[1].toInt(&yWhole);
+    if (!xWhole || !yWhole)
+        return std::nullopt;
+    return std::pair{x, y};
+}
+
+/// What --phone, --screen and --at ask for: nothing when they are absent and
+/// right, else a refusal or the --screen command.
+std::optional<CommandLine> readPhoneOptions(const QCommandLineParser& parser, const QCommandLineOption& phone,
+                                            const QCommandLineOption& check, const QCommandLineOption& screen,
+                                            const QCommandLineOption& at, const QCommandLineOption& png)
+{
+    if (parser.isSet(phone)) {
+        if (!parser.isSet(check) && !parser.isSet(screen))
+            return refused(QStringLiteral("--phone бывает только с --check и --screen"));
+        const auto profile = readPhoneProfile(parser.value(phone).toStdString());
+        if (const std::string* reason = std::get_if<std::string>(&profile))
+            return refused(QString::fromStdString(*reason));
+    }
+    if (parser.isSet(at) && !parser.isSet(screen))
+        return refused(QStringLiteral("--at бывает только с --screen"));
+    if (!parser.isSet(screen))
+        return std::nullopt;
+    if (!parser.isSet(at) || !parser.isSet(png))
+        return refused(QStringLiteral("--screen нужны --at X,Y и --png FILE"));
+    const std::optional<std::pair<int, int>> point = pointOf(parser.value(at));
+    if (!point)
+        return refused(QStringLiteral("--at ждёт точку X,Y в пикселях поля, а не «%1»").arg(parser.value(at)));
+    CommandLine command{.mode = CommandLine::Mode::Screen, .projectDir = parser.value(screen),
+                        .pngFile = parser.value(png)};
+    command.phone = phoneOf(parser, phone);
+    command.atX = point->first;
+    command.atY = point->second;
+    return command;
+}
+
 } // namespace
 
 bool drawsPicture(const QStringList& arguments)
@@ -37,6 +98,8 @@ bool drawsPicture(const QStringList& arguments)
 bool needsNoWindow(const QStringList& arguments)
 {
     if (hasOption(arguments, QLatin1String("--reach")))
+        return true;
+    if (hasOption(arguments, QLatin1String("--screen")) || hasOption(arguments, QLatin1String("--phones")))
         return true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -73,6 +136,21 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption png(QStringLiteral("png"),
                                  QStringLiteral("Для --reach: записать картинку поля с достижимой областью в FILE."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption phones(QStringLiteral("phones"),
+                                    QStringLiteral("Перечислить телефоны, по которым проверяется уровень: экран, "
+                                                   "память, предел JAR, бит на пиксель."));
+    const QCommandLineOption phone(QStringLiteral("phone"),
+                                   QStringLiteral("Телефон для --check и --screen: имя из --phones (по умолчанию "
+                                                  "176x208) или числа ШxВ,heap=КБ,jar=КБ,bpp=N."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption screen(QStringLiteral("screen"),
+                                    QStringLiteral("Без окна: записать в --png картинку экрана телефона с героем в "
+                                                   "точке --at, как её покажет игра; код выхода 0 — записана, 2 — "
+                                                   "проект не прочитать, точка вне поля или файл не записать."),
+                                    QStringLiteral("PROJECT_DIR"));
+    const QCommandLineOption at(QStringLiteral("at"),
+                                QStringLiteral("Для --screen: точка героя X,Y в пикселях поля."),
+                                QStringLiteral("X,Y"));
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("Открыть редактор с уровнем проекта DIR, как --open DIR; DIR — папка "
                                                 "проекта или любой файл в ней."),
@@ -82,6 +160,10 @@ CommandLine readCommandLine(const QStringList& arguments)
     parser.addOption(reach);
     parser.addOption(step);
     parser.addOption(png);
+    parser.addOption(phones);
+    parser.addOption(phone);
+    parser.addOption(screen);
+    parser.addOption(at);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -94,15 +176,24 @@ CommandLine readCommandLine(const QStringList& arguments)
         parser.showVersion();  // exits
     const QStringList positional = parser.positionalArguments();
     const int modes = int(parser.isSet(check)) + int(parser.isSet(open)) + int(parser.isSet(reach)) +
-                      int(!positional.isEmpty());
+                      int(!positional.isEmpty()) + int(parser.isSet(phones)) + int(parser.isSet(screen));
     if (positional.size() > 1 || modes > 1) {
         printTo(stderr, QStringLiteral("kestrom: лишние аргументы; см. kestrom --help\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
-    if ((parser.isSet(step) || parser.isSet(png)) && !parser.isSet(reach)) {
-        printTo(stderr, QStringLiteral("kestrom: --step и --png бывают только с --reach\n"));
+    if (parser.isSet(step) && !parser.isSet(reach)) {
+        printTo(stderr, QStringLiteral("kestrom: --step бывает только с --reach\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
+    if (parser.isSet(png) && !parser.isSet(reach) && !parser.isSet(screen)) {
+        printTo(stderr, QStringLiteral("kestrom: --png бывает только с --reach и --screen\n"));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+    if (parser.isSet(phones))
+        return {.mode = CommandLine::Mode::Phones};
+    std::optional<CommandLine> phoneLine = readPhoneOptions(parser, phone, check, screen, at, png);
+    if (phoneLine)
+        return *phoneLine;
     if (parser.isSet(reach)) {
         CommandLine command{.mode = CommandLine::Mode::Reach,
                             .projectDir = parser.value(reach),
@@ -118,8 +209,11 @@ CommandLine readCommandLine(const QStringList& arguments)
         }
         return command;
     }
-    if (parser.isSet(check))
-        return {.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
+    if (parser.isSet(check)) {
+        CommandLine command{.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
+        command.phone = phoneOf(parser, phone);
+        return command;
+    }
     if (parser.isSet(open))
         return {.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)};
     if (!positional.isEmpty())

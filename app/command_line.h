@@ -5,20 +5,26 @@
 #include <QStringList>
 #include <optional>
 
+#include "codegen/phone_profile.h"
+
 namespace kestrom {
 
 /// What the command line asks the program to do.
 struct CommandLine {
-    enum class Mode { Editor, Check, Open, Reach, Exit };
+    enum class Mode { Editor, Check, Open, Reach, Exit, Phones, Screen };
     Mode mode = Mode::Editor;
-    QString projectDir{};  // for Check, Open and Reach
+    QString projectDir{};  // for Check, Open, Reach and Screen
     int exitCode = 0;      // for Exit: after help, version or a refused command line
     int step = 3;          // for Reach: the hero's step in pixels, 1..32
-    QString pngFile{};     // for Reach: where to write the field's picture, if anywhere
+    QString pngFile{};     // for Reach: where to write the field's picture, if anywhere; for Screen: where to write it
+    PhoneProfile phone = defaultPhoneProfile();  // for Check and Screen
+    int atX = 0;           // for Screen: the hero's point in field pixels
+    int atY = 0;
 };
 
 /// True when arguments ask for something done without a window (--check,
-/// --reach, --help, --version), so that no window system needs to be reached.
+/// --reach, --phones, --screen, --help, --version), so that no window system
+/// needs to be reached.
 bool needsNoWindow(const QStringList& arguments);
 
 /// True when arguments ask --reach for a picture, whose labels need fonts.

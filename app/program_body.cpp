@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/reach_command.h"
+#include "app/screen_command.h"
 #include "levelfolder/level_check.h"
 #include "model/level_document.h"
 #include "ui/Unit1.h"
@@ -86,7 +87,13 @@ int runProgram(int argc, char* argv[])
         const CommandLine command = readCommandLine(QCoreApplication::arguments());
         switch (command.mode) {
         case CommandLine::Mode::Check:
-            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr);
+            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr, command.phone);
+        case CommandLine::Mode::Phones:
+            std::cout << phoneProfilesText();
+            return 0;
+        case CommandLine::Mode::Screen:
+            return runScreen(command.projectDir.toStdString(), command.atX, command.atY, command.phone,
+                             command.pngFile.toStdString(), std::cerr);
         case CommandLine::Mode::Reach:
             return runReach(command.projectDir.toStdString(), command.step, command.pngFile.toStdString(), std::cout,
                             std::cerr);

@@ -1,5 +1,5 @@
 // Generating, reading back and checking the largest level: a 501 x 501 field and 500 obstacles,
-// the generation beside the same bytes written plainly and written as safely as it writes them.
+// the generation beside the same bytes written plainly and written as safely as it writes them; the JAR budget.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "codegen/game_check.h"
 #include "codegen/generation_run.h"
+#include "codegen/jar_share.h"
 #include "codegen/level_sources_reader.h"
 #include "model/level_model.h"
 
@@ -142,6 +143,22 @@ void BM_CheckLargestLevel(benchmark::State& state)
         benchmark::DoNotOptimize(kestrom::checkLevelForGame(*model, gameImage));
 }
 BENCHMARK(BM_CheckLargestLevel)->Unit(benchmark::kMillisecond);
+
+// The JAR share deflates the level's own instructions: what the largest field
+// (whose init javac refuses, so the check skips it) and the largest one javac
+// takes, 101 x 108 cells and 500 obstacles, cost on their own.
+void BM_JarShare(benchmark::State& state)
+{
+    const auto model = largestLevel("");
+    if (state.range(0) == 0) {
+        model->fieldColumns = 101;
+        model->fieldRows = 108;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kestrom::levelJarShare(*model, 100000));
+    state.SetLabel(state.range(0) == 0 ? "101 x 108" : "501 x 501");
+}
+BENCHMARK(BM_JarShare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

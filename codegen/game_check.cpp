@@ -6,7 +6,9 @@
 #include <set>
 
 #include "codegen/init_code_size.h"
+#include "codegen/jar_share.h"
 #include "codegen/level_name.h"
+#include "codegen/start_heap.h"
 #include "model/hero_moves.h"
 #include "model/number_text.h"
 #include "model/split_advice.h"
@@ -168,6 +170,22 @@ std::string obstacleList(const std::set<int32_t>& numbers)
     return text;
 }
 
+// prov only looks 33 pixels below the hero's point, so a hero placed inside a
+// wall's rectangle may well walk: it still appears drawn over the wall.
+void checkEntranceInWalls(const LevelModel& model, std::vector<Finding>& findings)
+{
+    const int64_t x = model.entrance.Left;
+    const int64_t y = model.entrance.Top;
+    int32_t k = 0;
+    for (const TRect& o : gameObstacles(model)) {
+        ++k;
+        if (x >= std::min(o.Left, o.Right) && x < std::max(o.Left, o.Right) && y >= std::min(o.Top, o.Bottom) &&
+            y < std::max(o.Top, o.Bottom))
+            findings.push_back({FindingKind::EntranceInsideObstacle, -1, -1, 0, k,
+                                "Вход внутри преграды " + num(k) + ": герой появится в стене"});
+    }
+}
+
 void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
 {
     const TRect& e = model.entrance;
@@ -183,15 +201,16 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
                                 " пикселей: поставьте его на поле кнопкой «входа»" + onMarkupPage});
     }
     const HeroMoves moves = heroMoves(model, e.Left, e.Top);
-    if (!moves.trapped())
-        return;
-    const std::set<int32_t> trapping(moves.stoppedBy.begin(), moves.stoppedBy.end());
-    const std::string which = trapping.size() == 1 ? "в преграде " + obstacleList(trapping)
-                                                   : "между преградами " + obstacleList(trapping);
-    const std::string redraw = trapping.size() == 1 ? "перерисуйте эту преграду" : "перерисуйте эти преграды";
-    findings.push_back({FindingKind::EntranceTrapped, -1, -1, 0, *trapping.begin(),
-                        entrance + " стоит " + which +
-                            ", и игра не даст герою шагнуть ни в одну сторону: перенесите вход или " + redraw});
+    if (moves.trapped()) {
+        const std::set<int32_t> trapping(moves.stoppedBy.begin(), moves.stoppedBy.end());
+        const std::string which = trapping.size() == 1 ? "в преграде " + obstacleList(trapping)
+                                                       : "между преградами " + obstacleList(trapping);
+        const std::string redraw = trapping.size() == 1 ? "перерисуйте эту преграду" : "перерисуйте эти преграды";
+        findings.push_back({FindingKind::EntranceTrapped, -1, -1, 0, *trapping.begin(),
+                            entrance + " стоит " + which +
+                                ", и игра не даст герою шагнуть ни в одну сторону: перенесите вход или " + redraw});
+    }
+    checkEntranceInWalls(model, findings);
 }
 
 void checkObstacles(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
@@ -235,9 +254,76 @@ void checkMarkup(const LevelModel& model, std::vector<Finding>& findings)
     checkObstacles(model, width, height, findings);
 }
 
+/// share of whole in percent, rounded up to a tenth so that a share over a
+/// limit never reads as the limit itself: "60,1", "820".
+std::string percentText(int64_t share, int64_t whole)
+{
+    return quotientText((share * 1000 + whole - 1) / whole, 10);
+}
+
+struct Part {
+    const char* name;
+    int64_t bytes;
+};
+
+Part largestOf(std::initializer_list<Part> parts)
+{
+    return *std::max_element(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.bytes < b.bytes; });
+}
+
+// The phone decodes the game's picture; before it is copied there, the imported one stands for it.
+void checkHeap(const LevelModel& model, const PictureFacts& gameImage, const PhoneProfile& phone,
+               std::vector<Finding>& findings)
+{
+    const PixelImage& imported = model.tileset;
+    const StartHeap heap = levelStartHeap(model, gameImage.exists ? gameImage.width : imported.width,
+                                          gameImage.exists ? gameImage.height : imported.height, phone.bitsPerPixel);
+    const int64_t total = heap.total();
+    if (total * 100 <= HeapPercentForLevel * phone.heapBytes)
+        return;
+    const Part largest = largestOf({{"картинка фрагментов", heap.tileset},
+                                    {"клетки слоя", heap.cells},
+                                    {"массив pole", heap.pole},
+                                    {"таблицы фрагментов", heap.tileTables}});
+    const std::string remedy = largest.bytes == heap.tileset ? "уменьшите картинку фрагментов или разбейте уровень"
+                                                             : "уменьшите поле или разбейте уровень";
+    findings.push_back({FindingKind::HeapOverBudget, -1, -1, 0, 0,
+                        "Уровню нужно " + memoryText(total) + " памяти при запуске (из них " + largest.name + " " +
+                            memoryText(largest.bytes) + "), а у телефона " + phone.name + " всего " +
+                            memoryText(phone.heapBytes) + " (уровню можно не больше " + num(HeapPercentForLevel) +
+                            " %, а нужно " + percentText(total, phone.heapBytes) + " %): " + remedy});
+}
+
+// A class javac refuses has no size to count; that finding says what to do first.
+void checkJar(const LevelModel& model, const PictureFacts& gameImage, const PhoneProfile& phone,
+              std::vector<Finding>& findings)
+{
+    if (levelInitCodeBytes(model) > MaxMethodCodeBytes)
+        return;
+    const JarShare share = levelJarShare(model, gameImage.exists ? gameImage.fileBytes : 0);
+    const int64_t total = share.total();
+    if (total * 2 <= phone.jarBytes)
+        return;
+    const std::string picture = "картинка " + gameImageName();
+    const std::string levelClass = std::string("класс ") + LevelName;
+    const Part largest = largestOf({{picture.c_str(), share.picture},
+                                    {levelClass.c_str(), share.levelClass},
+                                    {"класс Ogetap0", share.obstacleClass}});
+    const std::string remedy = largest.bytes == share.picture ? "уменьшите картинку фрагментов или разбейте уровень"
+                               : largest.bytes == share.levelClass ? "уменьшите поле или разбейте уровень"
+                                                                   : "уберите лишние преграды или разбейте уровень";
+    findings.push_back({FindingKind::JarOverBudget, -1, -1, 0, 0,
+                        "Классы и картинка уровня займут в JAR " + memoryText(total) + " (из них " + largest.name +
+                            " " + memoryText(largest.bytes) + "), а телефон " + phone.name +
+                            " примет JAR не больше " + memoryText(phone.jarBytes) +
+                            " (уровню можно не больше половины, а нужно " + percentText(total, phone.jarBytes) +
+                            " %): " + remedy});
+}
+
 } // namespace
 
-std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage)
+std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
+                                       const PhoneProfile& phone)
 {
     std::vector<Finding> findings;
     const Picture tileset = tilesetOf(model, gameImage);
@@ -246,6 +332,8 @@ std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFac
     checkInitSize(model, findings);
     checkGameImage(model, gameImage, findings);
     checkMarkup(model, findings);
+    checkHeap(model, gameImage, phone, findings);
+    checkJar(model, gameImage, phone, findings);
     return findings;
 }
 

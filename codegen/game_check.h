@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/phone_profile.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -14,6 +15,7 @@ struct PictureFacts {
     bool exists = false;
     int32_t width = 0;
     int32_t height = 0;
+    int64_t fileBytes = 0;  // what the picture adds to the game's JAR
 };
 
 enum class FindingKind {
@@ -28,6 +30,9 @@ enum class FindingKind {
     ObstacleOutsideField,
     ObstacleWithoutArea,
     ObstacleNeverBlocks,    // drawn upwards, right to left or 1 px high: prov never clears a flag
+    EntranceInsideObstacle, // the hero starts inside a wall, whatever prov lets it do there
+    HeapOverBudget,         // the phone throws OutOfMemoryError while the level starts
+    JarOverBudget,          // the level leaves too little of the phone's JAR limit for the game
 };
 
 /// One thing the game will trip over; the numbers say where (0 or -1 where they do not apply).
@@ -40,11 +45,17 @@ struct Finding {
     std::string text;       // one Russian sentence: what is wrong and what to do, the game's exception in brackets
 };
 
-/// Checks the level against what the game's init and TiledLayer demand. The
-/// tileset is the model's picture, or, when the model has none, the game's
-/// own picture; gameImage is what was found about res/<level>.png. An empty
+/// The share of the phone's heap the level may take at its start: the hero,
+/// the sprites and the game's own state need the rest.
+constexpr int64_t HeapPercentForLevel = 60;
+
+/// Checks the level against what the game's init and TiledLayer demand, and
+/// against the phone's heap and JAR limit. The tileset is the model's picture,
+/// or, when the model has none, the game's own picture; gameImage is what was
+/// found about res/<level>.png. The budgets' findings name the phone. An empty
 /// result means the level is ready for the game.
-std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage);
+std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
+                                       const PhoneProfile& phone = defaultPhoneProfile());
 
 /// The game's picture below the project folder: res/ + levelName + ".png".
 std::string gameImagePath(const std::string& projectDir, const std::string& levelName);

@@ -24,8 +24,10 @@ uint32_t bigEndian(const unsigned char* p)
 std::optional<PngSize> readPngSize(const std::string& path)
 {
     unsigned char head[24];
+    uint64_t fileBytes = 0;
     try {
         ReadableFile file(path);
+        fileBytes = file.size();
         if (file.read(head, sizeof head) != sizeof head)
             return std::nullopt;
     } catch (const FileError& error) {
@@ -42,7 +44,7 @@ std::optional<PngSize> readPngSize(const std::string& path)
     const uint32_t height = bigEndian(head + 20);
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         return std::nullopt;
-    return PngSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    return PngSize{static_cast<int32_t>(width), static_cast<int32_t>(height), fileBytes};
 }
 
 } // namespace kestrom

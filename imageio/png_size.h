@@ -10,6 +10,7 @@ namespace kestrom {
 struct PngSize {
     int32_t width = 0;
     int32_t height = 0;
+    uint64_t fileBytes = 0;  // the whole file's size when it was opened
 };
 
 /// The width and height in the PNG file's header chunk, without decoding the

@@ -18,15 +18,16 @@ namespace kestrom {
 PictureFacts readGameImageFacts(const std::string& projectDir, const std::string& levelName)
 {
     const std::optional<PngSize> picture = readPngSize(gameImagePath(projectDir, levelName));
-    return picture ? PictureFacts{true, picture->width, picture->height} : PictureFacts{};
+    return picture ? PictureFacts{true, picture->width, picture->height, int64_t(picture->fileBytes)} : PictureFacts{};
 }
 
-std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName)
+std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName,
+                                         const PhoneProfile& phone)
 {
     try {
-        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName));
+        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName), phone);
     } catch (const Exception& error) {
-        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{});
+        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{}, phone);
         for (Finding& finding : findings)
             if (finding.kind == FindingKind::GameImageMissing)
                 finding.text = "Картинку res/" + levelName + ".png не прочитать (" + error.what() +
@@ -47,7 +48,7 @@ CheckedLevel readLevelForCheck(const std::string& dir)
     return checked;
 }
 
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err)
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err, const PhoneProfile& phone)
 {
     CheckedLevel checked;
     try {
@@ -57,7 +58,7 @@ int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& er
         return 2;
     }
 
-    const std::vector<Finding> findings = checkLevelForGame(checked.level(), checked.gameImage);
+    const std::vector<Finding> findings = checkLevelForGame(checked.level(), checked.gameImage, phone);
     for (const Finding& f : findings)
         out << f.text << '\n';
     if (findings.empty())

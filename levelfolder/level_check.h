@@ -19,9 +19,10 @@ namespace kestrom {
 PictureFacts readGameImageFacts(const std::string& projectDir, const std::string& levelName);
 
 /// The findings for model after a generation, with the game's picture of its
-/// project folder. A picture that cannot be read is one finding that says so,
-/// in place of the one for a missing picture.
-std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName);
+/// project folder, judged against phone. A picture that cannot be read is one
+/// finding that says so, in place of the one for a missing picture.
+std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName,
+                                         const PhoneProfile& phone = defaultPhoneProfile());
 
 /// A level as --check reads it: the sources generated into dir opened in a
 /// level document (bmp/qwer.bmp as its tileset when the project has one, with
@@ -37,11 +38,12 @@ CheckedLevel readLevelForCheck(const std::string& dir);
 
 /// kestrom --check: reads the sources generated into dir, the tileset
 /// bmp/qwer.bmp when the project has one and the size of res/Etap0.png, all
-/// through the safe read, and writes the findings one a line to out ("Уровень
-/// готов для игры." when there are none). Returns 0 when the level is ready for
-/// the game, 1 when the game would fail, and 2, with the reason naming the file
-/// on err, when a source, the bitmap or the picture cannot be read (a FIFO,
-/// device or folder included).
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err);
+/// through the safe read, and writes the findings against phone one a line to
+/// out ("Уровень готов для игры." when there are none). Returns 0 when the
+/// level is ready for the game, 1 when the game would fail, and 2, with the
+/// reason naming the file on err, when a source, the bitmap or the picture
+/// cannot be read (a FIFO, device or folder included).
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err,
+                     const PhoneProfile& phone = defaultPhoneProfile());
 
 } // namespace kestrom

@@ -48,6 +48,21 @@ std::string quotientText(int64_t numerator, int64_t denominator)
     return text;
 }
 
+std::string memoryText(int64_t bytes)
+{
+    if (bytes < 1024)
+        return countText(bytes, "байт", "байта", "байт");
+    // Tenths of a unit, rounded half up; a size that rounds to 1024 units is the next unit.
+    const auto tenths = [](int64_t value, int64_t unit) { return (value * 10 + unit / 2) / unit; };
+    int64_t amount = tenths(bytes, 1024);
+    const char* unit = "КБ";
+    if (amount >= 10240) {
+        amount = tenths(bytes, 1024 * 1024);
+        unit = "МБ";
+    }
+    return quotientText(amount, 10) + " " + unit;
+}
+
 std::string numberText(double wholeValue)
 {
     if (std::isnan(wholeValue))

@@ -24,6 +24,11 @@ std::string countText(int64_t count, const char* one, const char* few, const cha
 /// "клетка", "клетки" or "клеток", as countText agrees it with count.
 const char* countNoun(int64_t count, const char* one, const char* few, const char* many);
 
+/// A size in memory as the messages give it, in binary units with a decimal
+/// comma and one decimal at most, rounded half up: "700 байт", "12,5 КБ",
+/// "8,2 МБ", "1 МБ".
+std::string memoryText(int64_t bytes);
+
 /// The text of a whole floating-point number; -0 is "0".
 std::string numberText(double wholeValue);
 

@@ -1,4 +1,4 @@
-// The program run as a build script runs it: --check on projects ready, failing and unreadable; --reach and its picture; help, version, refusals.
+// The program run as a build script runs it: --check on projects ready, failing and unreadable, against phones; --reach and its picture; --phones, --screen; help, version, refusals.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +13,7 @@
 #include "imageio/bmp_file.h"
 #include "tests/codegen/codegen_fixture.h"
 #include "tests/fileio/non_regular_files.h"
+#include "tests/model/screen_painting.h"
 
 namespace kestrom::test {
 namespace {
@@ -46,7 +47,7 @@ protected:
         model->tileWidth = 32;
         model->tileHeight = 32;
         setObstacles(*model, {{10, 20, 50, 60}});
-        model->entrance = {40, 40, 0, 0};
+        model->entrance = {70, 40, 0, 0};  // beside the obstacle: inside it the hero would stand in a wall
     }
 
     void writeProject(bool withBmp = true, bool withPng = true, int pngWidth = 160)
@@ -239,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScriptCase{"Check", "--check PROJECT", "Уровень готов для игры.\n", true},
                       ScriptCase{"CheckWithEquals", "--check=PROJECT", "Уровень готов для игры.\n", true},
                       ScriptCase{"Help", "--help", "--check <PROJECT_DIR>", false},
+                      ScriptCase{"Phones", "--phones", "176x208   176 × 208   1 МБ     300 КБ   16  (по умолчанию)\n", false},
+                      ScriptCase{"CheckOnAPhone", "--check PROJECT --phone 128x128", "Уровень готов для игры.\n", true},
                       ScriptCase{"Version", "--version", "Kestrom 1.0\n", true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -289,7 +292,29 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"ReachBesideCheck", "--reach /tmp --check /tmp", 2, "", "лишние аргументы"},
                       LineCase{"StepZero", "--reach /tmp --step 0", 2, "", "от 1 до 32, а не «0»"},
                       LineCase{"StepTooLarge", "--reach /tmp --step 33", 2, "", "«33»"},
-                      LineCase{"StepNotANumber", "--reach /tmp --step=три", 2, "", "«три»"}),
+                      LineCase{"StepNotANumber", "--reach /tmp --step=три", 2, "", "«три»"},
+                      LineCase{"Phones", "--phones", 0, "240x320   240 × 320   2 МБ     1 МБ     16\n", ""},
+                      LineCase{"HelpNamesPhones", "--help", 0, "--phones", ""},
+                      LineCase{"HelpNamesScreen", "--help", 0, "--screen <PROJECT_DIR>", ""},
+                      LineCase{"HelpNamesPhone", "--help", 0, "--phone <NAME>", ""},
+                      LineCase{"PhonesBesideCheck", "--phones --check /tmp", 2, "", "лишние аргументы"},
+                      LineCase{"ScreenBesideReach", "--screen /tmp --reach /tmp --at 1,1 --png /tmp/x.png", 2, "",
+                               "лишние аргументы"},
+                      LineCase{"PhoneAlone", "--phone 128x128", 2, "", "--phone бывает только с --check и --screen"},
+                      LineCase{"PhoneBesideReach", "--reach /tmp --phone 128x128", 2, "", "только с --check и --screen"},
+                      LineCase{"PhoneWithoutName", "--check /tmp --phone", 2, "", "phone"},
+                      LineCase{"UnknownPhone", "--check /tmp --phone nokia", 2, "",
+                               "kestrom: телефона «nokia» нет в списке kestrom --phones"},
+                      LineCase{"PhoneOfBadNumbers", "--check /tmp --phone 240x320,heap=0,jar=1,bpp=16", 2, "",
+                               "kestrom: память heap в КБ: нужно целое от 1 до 1048576, а не «0»\n"},
+                      LineCase{"PhoneMissingANumber", "--screen /tmp --at 1,1 --png /tmp/x.png --phone=240x320,heap=1,jar=1",
+                               2, "", "не задан bpp"},
+                      LineCase{"ScreenWithoutPoint", "--screen /tmp --png /tmp/x.png", 2, "", "--screen нужны --at X,Y и --png FILE"},
+                      LineCase{"ScreenWithoutPicture", "--screen /tmp --at 1,2", 2, "", "--screen нужны --at X,Y и --png FILE"},
+                      LineCase{"PointWithoutScreen", "--check /tmp --at 1,2", 2, "", "--at бывает только с --screen"},
+                      LineCase{"PointNotAPoint", "--screen /tmp --at=1x2 --png /tmp/x.png", 2, "", "а не «1x2»"},
+                      LineCase{"PointOfThreeNumbers", "--screen /tmp --at 1,2,3 --png /tmp/x.png", 2, "", "«1,2,3»"},
+                      LineCase{"PictureBesideCheck", "--check /tmp --png /tmp/x.png", 2, "", "--png бывает только с --reach и --screen"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The manual page's synopsis names every form the program takes, and its options section
@@ -477,6 +502,199 @@ TEST_F(Program, ReachOfUnreadableSourcesExitsTwo)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Ogetap0.java"), std::string::npos) << r.err;
+}
+
+
+/// The ready level on a picture of width x 480 pixels of 32-pixel tiles, with no
+/// bitmap: the phone decodes it to 2 bytes a pixel; noisy, its PNG hardly shrinks.
+struct PhoneCheckCase {
+    const char* name;
+    int pngWidth;
+    bool noisy;
+    std::string phoneArgument;
+    int exitCode;
+    std::vector<std::string> lines;  // a piece of each line
+};
+
+void PrintTo(const PhoneCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckAgainstAPhone : public Program, public ::testing::WithParamInterface<PhoneCheckCase> {};
+
+TEST_P(CheckAgainstAPhone, JudgesTheBudgetsOfThatPhone)
+{
+    const PhoneCheckCase& level = GetParam();
+    writeProject(false, false);
+    QImage png(level.pngWidth, 480, QImage::Format_RGB32);
+    png.fill(Qt::darkGreen);
+    uint32_t noise = 26;
+    for (int y = 0; level.noisy && y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            png.setPixel(x, y, 0xFF000000u | ((noise = noise * 1664525u + 1013904223u) >> 8));
+    ASSERT_TRUE(png.save(QString::fromStdString((root / "res" / "Etap0.png").string()), "PNG"));
+
+    const ProgramRun r = run(checkArgument() + " " + level.phoneArgument);
+    EXPECT_EQ(r.exitCode, level.exitCode) << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> printed = linesOf(r.out);
+    ASSERT_EQ(printed.size(), level.lines.size()) << r.out;
+    for (size_t i = 0; i < printed.size(); ++i)
+        EXPECT_NE(printed[i].find(level.lines[i]), std::string::npos) << printed[i];
+}
+
+// 800 x 480 decodes to 750 KB: past 60 % of 1 MB, within 60 % of 2 MB.
+INSTANTIATE_TEST_SUITE_P(
+    Phones, CheckAgainstAPhone,
+    ::testing::Values(
+        PhoneCheckCase{"DefaultPhone", 800, false, "", 1,
+                       {"Уровню нужно 753,1 КБ памяти при запуске (из них картинка фрагментов 750 КБ), а у телефона "
+                        "176x208 всего 1 МБ"}},
+        PhoneCheckCase{"NamedPhoneWithMoreMemory", 800, false, "--phone 240x320", 0, {"Уровень готов для игры."}},
+        // At 8 bits a pixel 375 KB, past 60 % of 600 KB.
+        PhoneCheckCase{"PhoneGivenByItsNumbers", 800, false, "--phone=800x480,heap=600,jar=1000,bpp=8", 1,
+                       {"а у телефона 800x480,heap=600,jar=1000,bpp=8 всего 600 КБ (уровню можно не больше 60 %, а "
+                        "нужно 63,1 %)"}},
+        PhoneCheckCase{"SmallPictureOnTheSmallest", 96, false, "--phone 128x128", 0, {"Уровень готов для игры."}},
+        // 96 x 480 noisy pixels: a PNG of some 130 KB, past half of 64 KB.
+        PhoneCheckCase{"LargePngOnTheSmallest", 96, true, "--phone 128x128", 1,
+                       {"(из них картинка res/Etap0.png 13"}},
+        PhoneCheckCase{"LargePngOnTheDefault", 96, true, "", 0, {"Уровень готов для игры."}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+/// A 20 x 15 field of 16-pixel cells: every tile of a 64 x 48 picture of
+/// distinct pixels, empty cells and numbers the picture lacks.
+class ScreenPicture : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        model->fieldColumns = 20;
+        model->fieldRows = 15;
+        model->tileWidth = 16;
+        model->tileHeight = 16;
+        for (int32_t c = 0; c < 20; ++c)
+            for (int32_t r = 0; r < 15; ++r)
+                model->fieldMap[c][r] = (c + 3 * r) % 16;  // 0 empty, 13 to 15 beyond the picture's 12 tiles
+        generateLevelSources(*model, "Etap0");
+    }
+
+    void writeGamePicture(const PixelImage& picture)
+    {
+        QImage png(picture.width, picture.height, QImage::Format_RGB32);
+        for (int32_t y = 0; y < picture.height; ++y)
+            for (int32_t x = 0; x < picture.width; ++x)
+                png.setPixel(x, y, picture.pixel(x, y));
+        ASSERT_TRUE(png.save(QString::fromStdString((root / "res" / "Etap0.png").string()), "PNG"));
+    }
+
+    std::string screenArguments(const std::string& at, const std::string& phone) const
+    {
+        return "--screen " + quoted(root.string()) + " --at " + at + (phone.empty() ? "" : " --phone " + phone) +
+               " --png " + quoted(shot().string());
+    }
+
+    fs::path shot() const { return root / "shot.png"; }
+
+    /// The written picture, or an empty one.
+    PixelImage written() const
+    {
+        QImage png;
+        if (!png.load(QString::fromStdString(shot().string()), "PNG"))
+            return {};
+        png = png.convertToFormat(QImage::Format_RGB32);
+        PixelImage image;
+        image.width = png.width();
+        image.height = png.height();
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x)
+                image.pixels.push_back(png.pixel(x, y));
+        return image;
+    }
+
+    const PixelImage tiles = distinctPixels(64, 48);
+};
+
+struct ShotCase {
+    const char* name;
+    std::string phone;
+    int32_t width, height, x, y;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenShot : public ScreenPicture, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(ScreenShot, IsTheFieldAsTheGamePaintsItAroundTheHero)
+{
+    const ShotCase& want = GetParam();
+    writeGamePicture(tiles);
+    const ProgramRun r = run(screenArguments(std::to_string(want.x) + "," + std::to_string(want.y), want.phone));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const PixelImage picture = written();
+    ASSERT_EQ(picture.width, want.width);
+    ASSERT_EQ(picture.height, want.height);
+    EXPECT_EQ(firstDifference(picture, paintScreen(*model, tiles, want.width, want.height, want.x, want.y)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(HeroAtCornersAndMiddle, ScreenShot,
+                         ::testing::Values(ShotCase{"TopLeftOn128x128", "128x128", 128, 128, 0, 0},
+                                           ShotCase{"BottomRightOn128x128", "128x128", 128, 128, 319, 239},
+                                           ShotCase{"MiddleOn128x128", "128x128", 128, 128, 160, 120},
+                                           ShotCase{"TopLeftOn240x320", "240x320", 240, 320, 0, 0},
+                                           ShotCase{"BottomRightOn240x320", "240x320", 240, 320, 319, 239},
+                                           ShotCase{"MiddleOn240x320", "240x320", 240, 320, 160, 120},
+                                           ShotCase{"DefaultPhone", "", 176, 208, 100, 37},
+                                           ShotCase{"PhoneByItsNumbers", "33x17,heap=1,jar=1,bpp=1", 33, 17, 64, 40}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ScreenPicture, WithoutTheGamesPictureTheImportedOneIsCut)
+{
+    writeBmpFile((root / "bmp" / "qwer.bmp").string(), tiles);
+    const ProgramRun r = run(screenArguments("40,30", "128x128"), "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(firstDifference(written(), paintScreen(*model, tiles, 128, 128, 40, 30)), "");
+}
+
+TEST_F(ScreenPicture, OfAPointOffTheFieldIsRefused)
+{
+    writeGamePicture(tiles);
+    for (const char* at : {"320,0", "0,240", "-1,5", "5,-1", "2147483647,0"}) {
+        const ProgramRun r = run(screenArguments(at, ""));
+        EXPECT_EQ(r.exitCode, 2) << at;
+        EXPECT_NE(r.err.find("вне поля 320 × 240 пикселей"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(shot())) << at;
+    }
+}
+
+TEST_F(ScreenPicture, WithNothingToCutOrNowhereToWriteExitsTwo)
+{
+    ProgramRun r = run(screenArguments("1,1", ""));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("нет ни res/Etap0.png, ни bmp/qwer.bmp"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(shot()));
+
+    writeGamePicture(tiles);
+    r = run("--screen " + quoted(root.string()) + " --at 1,1 --png " + quoted((root / "no-such-folder/x.png").string()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no-such-folder/x.png"), std::string::npos) << r.err;
+
+    fs::remove(obstacleFile());
+    r = run(screenArguments("1,1", ""));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Ogetap0.java"), std::string::npos) << r.err;
+}
+
+TEST_F(ScreenPicture, ReplacesALinkAtTheOutputLeavingItsTargetAlone)
+{
+    writeGamePicture(tiles);
+    writeBytes(root / "target.txt", "keep");
+    fs::create_symlink(root / "target.txt", shot());
+    const ProgramRun r = run(screenArguments("1,1", "128x128"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::is_symlink(shot()));
+    EXPECT_EQ(readBytes(root / "target.txt"), "keep");
+    EXPECT_EQ(written().width, 128);
 }
 
 } // namespace

@@ -69,12 +69,15 @@ std::vector<CheckCase> checkCases()
     using K = FindingKind;
     return {
         {"ReadyLevel", [](LevelModel&) {}, sameImage, {}},
-        {"ReadyWithEverythingOnTheEdges",
+        // The field's edges are inside it; the entrance on the last pixel is inside both walls.
+        {"EverythingOnTheEdges",
          [](LevelModel& m) {
              setObstacles(m, {{0, 0, 96, 64}, {0, 1, 96, 64}});
              m.entrance = {95, 63, 0, 0};
          },
-         sameImage, {}},
+         sameImage,
+         {{K::EntranceInsideObstacle, -1, -1, 0, 1, "Вход внутри преграды 1: герой появится в стене"},
+          {K::EntranceInsideObstacle, -1, -1, 0, 2, "Вход внутри преграды 2: герой появится в стене"}}},
         // The window's split of 160 x 96 into 5 x 5 gives tiles of 32 x 19.
         {"SplitIntoBrokenTiles",
          [](LevelModel& m) {
@@ -165,6 +168,34 @@ std::vector<CheckCase> checkCases()
          {{K::EntranceTrapped, -1, -1, 0, 1, "Вход (1, 0) стоит между преградами 1 и 2, и игра"}}},
         // Left is refused at (50, 0), the other three moves are open.
         {"EntranceBesideAnObstacleButFree", [](LevelModel& m) { m.entrance = {50, 0, 0, 0}; }, sameImage, {}},
+        // prov looks 33 pixels below the point: inside the wall the hero walks freely.
+        {"EntranceInsideAWallWhereTheHeroWalks", [](LevelModel& m) { m.entrance = {30, 40, 0, 0}; }, sameImage,
+         {{K::EntranceInsideObstacle, -1, -1, 0, 1, "Вход внутри преграды 1: герой появится в стене"}}},
+        {"EntranceOnAWallsTopLeftPixelIsInsideAndTrapped", [](LevelModel& m) { m.entrance = {10, 20, 0, 0}; },
+         sameImage,
+         {{K::EntranceTrapped, -1, -1, 0, 1, "Вход (10, 20) стоит в преграде 1"},
+          {K::EntranceInsideObstacle, -1, -1, 0, 1, "Вход внутри преграды 1"}}},
+        // The right and bottom edges belong to the next pixels, as a cell's do.
+        {"EntranceOnAWallsRightEdgeIsOutside", [](LevelModel& m) { m.entrance = {50, 40, 0, 0}; }, sameImage, {}},
+        {"EntranceOnAWallsBottomEdgeIsOutside", [](LevelModel& m) { m.entrance = {30, 60, 0, 0}; }, sameImage, {}},
+        // A wall dragged from its lower right corner covers the same pixels.
+        {"EntranceInsideAWallDrawnTheOtherWay",
+         [](LevelModel& m) {
+             setObstacles(m, {{80, 5, 90, 15}, {60, 60, 20, 10}});
+             m.entrance = {20, 59, 0, 0};
+         },
+         sameImage,
+         {{K::EntranceInsideObstacle, -1, -1, 0, 2, "Вход внутри преграды 2: герой появится в стене"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 2, "снизу вверх"},
+          {K::ObstacleNeverBlocks, -1, -1, 0, 2, "справа налево"}}},
+        // Deleted obstacles are not the game's: the entrance inside one is fine.
+        {"EntranceInsideADeletedObstacle",
+         [](LevelModel& m) {
+             setObstacles(m, {{10, 20, 50, 60}, {60, 30, 90, 60}});
+             m.obstacleCount = 1;
+             m.entrance = {70, 40, 0, 0};
+         },
+         sameImage, {}},
         {"ObstaclesOutsideAndFlat",
          [](LevelModel& m) {
              setObstacles(m, {{10, 10, 20, 20}, {90, 10, 97, 20}, {5, 5, 5, 30}, {5, 5, 30, 5}, {-1, 0, 5, 5}});

@@ -1,4 +1,4 @@
-// The model's fresh values, its limits and the number conversions.
+// The model's fresh values, its limits, the number conversions and the texts of counts and sizes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +132,40 @@ TEST(NumberText, DivisionByZeroRaisesTheFloatingPointErrors)
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
     }
+}
+
+TEST(NumberText, CountsAgreeWithTheirNoun)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0 клеток"},   {1, "1 клетка"},     {2, "2 клетки"},     {4, "4 клетки"},   {5, "5 клеток"},
+        {11, "11 клеток"}, {12, "12 клеток"},   {14, "14 клеток"},   {21, "21 клетка"}, {22, "22 клетки"},
+        {101, "101 клетка"}, {111, "111 клеток"}, {1004, "1004 клетки"}, {-1, "-1 клетка"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(countText(count, "клетка", "клетки", "клеток"), text);
+}
+
+TEST(NumberText, MemoryInBinaryUnitsWithOneDecimal)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0 байт"},
+        {1, "1 байт"},
+        {3, "3 байта"},
+        {1023, "1023 байта"},
+        {1024, "1 КБ"},
+        {1075, "1 КБ"},         // 1.0498: below the half tenth
+        {1076, "1,1 КБ"},       // 1.0508
+        {12800, "12,5 КБ"},
+        {300 * 1024, "300 КБ"},
+        {1048575, "1 МБ"},      // 1023.999 KB rounds to 1024: the next unit
+        {1048524, "1023,9 КБ"},
+        {1048576, "1 МБ"},
+        {8601336, "8,2 МБ"},
+        {2046920, "2 МБ"},      // 1.952
+        {int64_t{128} << 20, "128 МБ"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(memoryText(bytes), text) << bytes;
 }
 
 } // namespace

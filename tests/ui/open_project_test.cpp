@@ -276,8 +276,9 @@ TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritt
 struct EntranceCase {
     const char* name;
     TRect entrance;
-    const char* listed;  // a piece of the one line listed
+    const char* listed;  // a piece of the lines listed
     int exitCode;
+    int lines = 1;
 };
 
 void PrintTo(const EntranceCase& c, std::ostream* os) { *os << c.name; }
@@ -299,8 +300,11 @@ TEST_P(EntranceCheck, TheWindowListsWhatCheckPrintsAndCheckExitsByIt)
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-    ASSERT_EQ(form->ListBox1->count(), 1);
-    const QString listed = form->ListBox1->item(0)->text();
+    ASSERT_EQ(form->ListBox1->count(), c.lines);
+    QStringList lines;
+    for (int i = 0; i < c.lines; ++i)
+        lines << form->ListBox1->item(i)->text();
+    const QString listed = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(listed.contains(QString::fromUtf8(c.listed))) << listed.toStdString();
 
     std::ostringstream out, err;
@@ -313,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, EntranceCheck,
     ::testing::Values(EntranceCase{"NeverSet", {0, 0, 0, 0}, "Вход не задан", 1},
                       // Deep inside the obstacle, where the game's margins refuse every move.
-                      EntranceCase{"InsideAnObstacle", {150, 120, 0, 0}, "преграде 1", 1},
+                      EntranceCase{"InsideAnObstacle", {150, 120, 0, 0}, "преграде 1", 1, 2},
+                      // Inside its rectangle all the same where prov lets the hero walk.
+                      EntranceCase{"InsideAnObstacleButFree", {150, 190, 0, 0}, "Вход внутри преграды 1: герой появится в стене", 1},
                       EntranceCase{"BesideAnObstacleButFree", {50, 150, 0, 0}, "Уровень готов для игры", 0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

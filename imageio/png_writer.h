@@ -1,0 +1,20 @@
+// Writing a picture as a PNG file (libspng), with no window system involved.
+#pragma once
+
+#include <string>
+
+#include "model/pixel_image.h"
+
+namespace kestrom {
+
+/// The bytes of image as an 8-bit RGB PNG, alpha left out. Raises Exception
+/// with libspng's reason when encoding fails.
+std::string pngBytes(const PixelImage& image);
+
+/// Writes image as a PNG file through the safe write: the file is created or
+/// replaced whole (a link at path is replaced, not followed), never a folder,
+/// FIFO or device. Raises EFCreateError when it cannot be created or written,
+/// the old file then kept as it was.
+void writePngFile(const std::string& path, const PixelImage& image);
+
+} // namespace kestrom
