@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "levelfolder/level_discovery.h"
+#include "model/errors.h"
 #include "model/reach_area.h"
 
 namespace kestrom {
@@ -25,6 +27,18 @@ bool hasOption(const QStringList& arguments, QLatin1String option)
             return true;
     }
     return false;
+}
+
+// The level the command works on, or Exit with 2 and the reason on stderr.
+CommandLine withLevel(CommandLine command, const std::optional<std::string>& requested)
+{
+    try {
+        command.levelName = levelForCommand(command.projectDir.toStdString(), requested);
+        return command;
+    } catch (const Exception& refused) {
+        printTo(stderr, QStringLiteral("kestrom: %1\n").arg(QString::fromStdString(refused.what())));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
 }
 
 } // namespace
@@ -73,6 +87,10 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption png(QStringLiteral("png"),
                                  QStringLiteral("Для --reach: записать картинку поля с достижимой областью в FILE."),
                                  QStringLiteral("FILE"));
+    const QCommandLineOption level(QStringLiteral("level"),
+                                   QStringLiteral("Уровень проекта для --open, --check и --reach. Без него — уровень "
+                                                  "файла из src, единственный уровень проекта или Etap0."),
+                                   QStringLiteral("NAME"));
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("Открыть редактор с уровнем проекта DIR, как --open DIR; DIR — папка "
                                                 "проекта или любой файл в ней."),
@@ -82,6 +100,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     parser.addOption(reach);
     parser.addOption(step);
     parser.addOption(png);
+    parser.addOption(level);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -103,6 +122,12 @@ CommandLine readCommandLine(const QStringList& arguments)
         printTo(stderr, QStringLiteral("kestrom: --step и --png бывают только с --reach\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
+    if (parser.isSet(level) && modes == 0) {
+        printTo(stderr, QStringLiteral("kestrom: --level бывает только с --open, --check или --reach\n"));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+    const std::optional<std::string> requested =
+        parser.isSet(level) ? std::optional(parser.value(level).toStdString()) : std::nullopt;
     if (parser.isSet(reach)) {
         CommandLine command{.mode = CommandLine::Mode::Reach,
                             .projectDir = parser.value(reach),
@@ -116,14 +141,14 @@ CommandLine readCommandLine(const QStringList& arguments)
                 return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
             }
         }
-        return command;
+        return withLevel(command, requested);
     }
     if (parser.isSet(check))
-        return {.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
+        return withLevel({.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)}, requested);
     if (parser.isSet(open))
-        return {.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)};
+        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)}, requested);
     if (!positional.isEmpty())
-        return {.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()};
+        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()}, requested);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace kestrom {
 
@@ -15,6 +16,7 @@ struct CommandLine {
     int exitCode = 0;      // for Exit: after help, version or a refused command line
     int step = 3;          // for Reach: the hero's step in pixels, 1..32
     QString pngFile{};     // for Reach: where to write the field's picture, if anywhere
+    std::string levelName{};  // for Check, Open and Reach: the level --level names, or the one found
 };
 
 /// True when arguments ask for something done without a window (--check,
@@ -25,8 +27,10 @@ bool needsNoWindow(const QStringList& arguments);
 bool drawsPicture(const QStringList& arguments);
 
 /// Reads arguments (the program's name first). Help and version are printed
-/// here and give Exit with 0; an unknown option or a missing folder prints an
-/// error on stderr and gives Exit with 2.
+/// here and give Exit with 0; an unknown option, a missing folder, or a level
+/// name (--level) that is invalid or names no level of the project prints an
+/// error on stderr and gives Exit with 2. Without --level a project's level is
+/// the one a file in src/ names, its only one, or "Etap0".
 CommandLine readCommandLine(const QStringList& arguments);
 
 } // namespace kestrom

@@ -86,10 +86,10 @@ int runProgram(int argc, char* argv[])
         const CommandLine command = readCommandLine(QCoreApplication::arguments());
         switch (command.mode) {
         case CommandLine::Mode::Check:
-            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr);
+            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr, command.levelName);
         case CommandLine::Mode::Reach:
-            return runReach(command.projectDir.toStdString(), command.step, command.pngFile.toStdString(), std::cout,
-                            std::cerr);
+            return runReach(command.projectDir.toStdString(), command.levelName, command.step,
+                            command.pngFile.toStdString(), std::cout, std::cerr);
         default:
             return command.exitCode;
         }

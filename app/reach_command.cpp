@@ -11,7 +11,6 @@
 #include "codegen/game_check.h"
 #include "imageio/png_reader.h"
 #include "levelfolder/level_check.h"
-#include "codegen/level_name.h"
 #include "model/hero_moves.h"
 #include "model/level_model.h"
 #include "model/reach_area.h"
@@ -67,14 +66,14 @@ bool writePicture(LevelModel& model, const ReachArea& area, const std::string& p
 
 } // namespace
 
-int runReach(const std::string& projectDir, int32_t step, const std::string& pngPath, std::ostream& out,
-             std::ostream& err)
+int runReach(const std::string& projectDir, const std::string& levelName, int32_t step,
+             const std::string& pngPath, std::ostream& out, std::ostream& err)
 {
     std::unique_ptr<LevelModel> model;
     try {
-        model = readLevelForCheck(projectDir).model;
+        model = readLevelForCheck(projectDir, levelName).model;
         // Without an import the picture shows the tiles the phone will cut.
-        const std::string gamePicture = gameImagePath(model->projectDir, LevelName);
+        const std::string gamePicture = gameImagePath(model->projectDir, levelName);
         if (model->tileset.isEmpty() && !pngPath.empty() && std::filesystem::exists(gamePicture))
             model->tileset = readPngFile(gamePicture).image;
     } catch (const Exception& e) {
@@ -95,7 +94,7 @@ int runReach(const std::string& projectDir, int32_t step, const std::string& png
 
     if (!heroMoves(*model, model->entrance.Left, model->entrance.Top).trapped())
         return 0;
-    for (const Finding& f : checkLevelForGame(*model, PictureFacts{}))
+    for (const Finding& f : checkLevelForGame(*model, PictureFacts{}, levelName))
         if (f.kind == FindingKind::EntranceTrapped)
             out << f.text << '\n';
     return 1;

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "codegen/init_code_size.h"
-#include "codegen/level_name.h"
 #include "model/hero_moves.h"
 #include "model/number_text.h"
 #include "model/split_advice.h"
@@ -17,7 +16,7 @@ namespace kestrom {
 namespace {
 
 // The picture the generated level loads, as the designer finds it in the project.
-std::string gameImageName() { return std::string("res/") + LevelName + ".png"; }
+std::string gameImageName(const std::string& levelName) { return "res/" + levelName + ".png"; }
 
 std::string num(int64_t value) { return std::to_string(value); }
 
@@ -137,11 +136,12 @@ void checkInitSize(const LevelModel& model, std::vector<Finding>& findings)
                             " клеток (javac не скомпилирует класс: code too large)"});
 }
 
-void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std::vector<Finding>& findings)
+void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, const std::string& levelName,
+                    std::vector<Finding>& findings)
 {
     if (!gameImage.exists) {
         findings.push_back({FindingKind::GameImageMissing, -1, -1, 0, 0,
-                            "В проекте нет картинки " + gameImageName() + ": положите туда набор фрагментов, из которого "
+                            "В проекте нет картинки " + gameImageName(levelName) + ": положите туда набор фрагментов, из которого "
                             "составлен уровень (Image.createImage её не найдёт, и TiledLayer бросит "
                             "NullPointerException)"});
         return;
@@ -150,7 +150,7 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
         return;  // nothing imported to compare with
     if (gameImage.width != model.tileset.width || gameImage.height != model.tileset.height) {
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
-                            "Картинка " + gameImageName() + " размером " + sizeText(gameImage.width, gameImage.height) +
+                            "Картинка " + gameImageName(levelName) + " размером " + sizeText(gameImage.width, gameImage.height) +
                                 ", а загруженный набор " + sizeText(model.tileset.width, model.tileset.height) +
                                 ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
                                 "из другой картинки"});
@@ -237,14 +237,15 @@ void checkMarkup(const LevelModel& model, std::vector<Finding>& findings)
 
 } // namespace
 
-std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage)
+std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
+                                       const std::string& levelName)
 {
     std::vector<Finding> findings;
     const Picture tileset = tilesetOf(model, gameImage);
     checkTileset(model, tileset, findings);
     checkCells(model, tileset, findings);
     checkInitSize(model, findings);
-    checkGameImage(model, gameImage, findings);
+    checkGameImage(model, gameImage, levelName, findings);
     checkMarkup(model, findings);
     return findings;
 }

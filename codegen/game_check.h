@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "codegen/level_name.h"
+#include "codegen/level_name.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -42,9 +44,10 @@ struct Finding {
 
 /// Checks the level against what the game's init and TiledLayer demand. The
 /// tileset is the model's picture, or, when the model has none, the game's
-/// own picture; gameImage is what was found about res/<level>.png. An empty
-/// result means the level is ready for the game.
-std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage);
+/// own picture; gameImage is what was found about res/<levelName>.png. An
+/// empty result means the level is ready for the game.
+std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
+                                       const std::string& levelName = LevelName);
 
 /// The game's picture below the project folder: res/ + levelName + ".png".
 std::string gameImagePath(const std::string& projectDir, const std::string& levelName);

@@ -10,7 +10,6 @@
 #include "imageio/file_errors.h"
 #include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
-#include "codegen/level_name.h"
 #include "levelfolder/level_opening.h"
 
 namespace kestrom {
@@ -41,9 +40,9 @@ PictureFacts readGameImageFacts(const std::string& projectDir, const std::string
 std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName)
 {
     try {
-        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName));
+        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName), levelName);
     } catch (const Exception& error) {
-        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{});
+        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{}, levelName);
         for (Finding& finding : findings)
             if (finding.kind == FindingKind::GameImageMissing)
                 finding.text = "Картинку res/" + levelName + ".png не прочитать (" + error.what() +
@@ -54,29 +53,29 @@ std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::str
     }
 }
 
-CheckedLevel readLevelForCheck(const std::string& dir)
+CheckedLevel readLevelForCheck(const std::string& dir, const std::string& levelName)
 {
     const std::string projectDir = projectFolderOf(dir);
     CheckedLevel checked{std::make_unique<LevelModel>(), {}};
     checked.model->projectDir = projectDir;
-    applyGeneratedLevel(*checked.model, readLevelSources(projectDir, LevelName));
+    applyGeneratedLevel(*checked.model, readLevelSources(projectDir, levelName));
     if (std::optional<PixelImage> tileset = tilesetIfThere(projectDir))
         checked.model->tileset = std::move(*tileset);
-    checked.gameImage = readGameImageFacts(projectDir, LevelName);
+    checked.gameImage = readGameImageFacts(projectDir, levelName);
     return checked;
 }
 
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err)
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err, const std::string& levelName)
 {
     CheckedLevel checked;
     try {
-        checked = readLevelForCheck(dir);
+        checked = readLevelForCheck(dir, levelName);
     } catch (const Exception& e) {
         err << e.what() << '\n';
         return 2;
     }
 
-    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage);
+    const std::vector<Finding> findings = checkLevelForGame(*checked.model, checked.gameImage, levelName);
     for (const Finding& f : findings)
         out << f.text << '\n';
     if (findings.empty())

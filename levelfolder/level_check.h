@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/game_check.h"
+#include "codegen/level_name.h"
 #include "model/level_model.h"
 
 namespace kestrom {
@@ -22,23 +23,25 @@ PictureFacts readGameImageFacts(const std::string& projectDir, const std::string
 /// in place of the one for a missing picture.
 std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName);
 
-/// A level as --check reads it: the sources generated into dir put into a
-/// model, bmp/qwer.bmp as its tileset when the project has one, and what was
-/// found about res/<level>.png. Raises the editor's exceptions, naming the file,
+/// A level as --check reads it: the sources of levelName generated into dir
+/// put into a model, bmp/qwer.bmp as its tileset when the project has one, and
+/// what was found about res/<levelName>.png. Raises the editor's exceptions, naming the file,
 /// for a source, the bitmap or the picture that cannot be read.
 struct CheckedLevel {
     std::unique_ptr<LevelModel> model;
     PictureFacts gameImage;
 };
-CheckedLevel readLevelForCheck(const std::string& dir);
+CheckedLevel readLevelForCheck(const std::string& dir, const std::string& levelName = LevelName);
 
-/// kestrom --check: reads the sources generated into dir, the tileset
-/// bmp/qwer.bmp when the project has one and the size of res/Etap0.png, all
+/// kestrom --check: reads the sources of levelName generated into dir, the
+/// tileset bmp/qwer.bmp when the project has one and the size of
+/// res/<levelName>.png, all
 /// through the safe read, and writes the findings one a line to out ("Уровень
 /// готов для игры." when there are none). Returns 0 when the level is ready for
 /// the game, 1 when the game would fail, and 2, with the reason naming the file
 /// on err, when a source, the bitmap or the picture cannot be read (a FIFO,
 /// device or folder included).
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err);
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err,
+                     const std::string& levelName = LevelName);
 
 } // namespace kestrom

@@ -43,7 +43,7 @@ OpenedLevel openLevelFolder(const std::string& dir, const std::string& levelName
     readLevelClassText(*opened.sources.levelClass, levelPath, levelName, opened.level);
     const std::string obstaclePath = obstacleClassPath(opened.projectDir, levelName);
     opened.sources.obstacleClass = readSourceFile(obstaclePath);
-    readObstacleClassText(*opened.sources.obstacleClass, obstaclePath, opened.level);
+    readObstacleClassText(*opened.sources.obstacleClass, obstaclePath, opened.level, levelName);
     opened.tileset = readBmpFile(opened.projectDir + IntermediateBmpName);
     opened.splitColumns = splitCountForTile(opened.tileset.width, opened.level.tileWidth, MaxTileColumns);
     opened.splitRows = splitCountForTile(opened.tileset.height, opened.level.tileHeight, MaxTileRows);

@@ -181,6 +181,61 @@ TEST_F(Program, CheckOfUnreadableSourcesExitsTwoNamingTheFile)
     EXPECT_NE(r.err.find("Ogetap0.java"), std::string::npos) << r.err;
 }
 
+TEST_F(Program, CheckAndReachWorkOnTheLevelNamedTheOnlyOneOrEtap0)
+{
+    writeProject();
+    generateLevelSources(*model, "Forest");
+    const std::string project = quoted(root.string());
+    ProgramRun r = run(checkArgument() + " --level Forest");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("нет картинки res/Forest.png"), std::string::npos) << r.out;
+    fs::copy_file(root / "res" / "Etap0.png", root / "res" / "Forest.png");
+    r = run(checkArgument() + " --level=Forest");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    r = run("--reach " + project + " --level Forest");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("достижимо"), std::string::npos) << r.out;
+
+    // Two levels and none named: Etap0; a file of a pair names its level.
+    setObstacles(*model, {});
+    model->entrance = {0, 0, 0, 0};
+    generateLevelSources(*model, "Forest");
+    EXPECT_EQ(run(checkArgument()).exitCode, 0);
+    r = run("--check " + quoted((root / "src" / "Ogforest.java").string()));
+    EXPECT_EQ(r.exitCode, 2) << "--check takes a folder, not a file";
+    r = run("--reach " + quoted((root / "src" / "Ogforest.java").string()));
+    EXPECT_EQ(r.exitCode, 2);
+
+    // One level left: it is the one without --level.
+    fs::remove(levelFile());
+    r = run(checkArgument());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("Вход не задан"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, ALevelThatIsInvalidOrNotInTheProjectIsRefused)
+{
+    writeProject();
+    struct Case {
+        std::string arguments, said;
+    };
+    for (const Case& c :
+         {Case{checkArgument() + " --level 2etap", "kestrom: Имя уровня не может начинаться с цифры «2»"},
+          Case{checkArgument() + " --level class", "kestrom: «class» — слово языка Java"},
+          Case{"--reach " + quoted(root.string()) + " --level Этап", "kestrom: Буква «Э» не латинская"},
+          Case{checkArgument() + " --level Forest",
+               "kestrom: В проекте " + root.string() + "/ нет уровня «Forest»: нет пары src/Forest.java и "
+               "src/Ogforest.java; уровни проекта: Etap0\n"},
+          Case{"--open " + quoted(root.string()) + " --level Forest", "нет уровня «Forest»"},
+          Case{quoted(root.string()) + " --level 9", "не может начинаться с цифры «9»"},
+          Case{"--level Etap0", "kestrom: --level бывает только с --open, --check или --reach\n"}}) {
+        const ProgramRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.arguments << "\n" << r.err;
+    }
+}
+
 TEST_F(Program, CheckOfADamagedTilesetExitsTwo)
 {
     writeProject();

@@ -159,11 +159,11 @@ def level_class(p, columns, rows, tile_width, tile_height, cells, name="Etap0"):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def obstacle_class(p, obstacles, entrance):
+def obstacle_class(p, obstacles, entrance, name="Etap0"):
     count = len(obstacles)
     assignments = "".join(f"ogr[{k}][{column}]={value};" for k, rect in enumerate(obstacles, 1)
                           for column, value in enumerate(rect, 1))
-    lines = [p["classHeader"],
+    lines = [p["classHeaderStart"] + "Og" + name.lower() + p["classHeaderEnd"],
              f'{p["arrayStart"]}{20 if count < 20 else count + 1}{p["arrayCount"]}{count};',
              f"{assignments}bx={entrance[0]};by={entrance[1]};",
              p["provStart"], p["provLeftRight"], p["provDownUp"], ""]
