@@ -5,22 +5,25 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrom {
 
 /// What the command line asks the program to do.
 struct CommandLine {
-    enum class Mode { Editor, Check, Open, Reach, Exit };
+    enum class Mode { Editor, Check, Open, Reach, ExportTmx, ImportTmx, Exit };
     Mode mode = Mode::Editor;
     QString projectDir{};  // for Check, Open and Reach
     int exitCode = 0;      // for Exit: after help, version or a refused command line
     int step = 3;          // for Reach: the hero's step in pixels, 1..32
     QString pngFile{};     // for Reach: where to write the field's picture, if anywhere
-    std::string levelName{};  // for Check, Open and Reach: the level --level names, or the one found
+    std::string levelName{};  // the level --level names, or the one found; for ImportTmx only when named
+    std::vector<std::string> mapFiles{};  // for ExportTmx the map to write, for ImportTmx the maps to read
 };
 
 /// True when arguments ask for something done without a window (--check,
-/// --reach, --help, --version), so that no window system needs to be reached.
+/// --reach, --export-tmx, --import-tmx, --help, --version), so that no window
+/// system needs to be reached.
 bool needsNoWindow(const QStringList& arguments);
 
 /// True when arguments ask --reach for a picture, whose labels need fonts.

@@ -14,6 +14,8 @@
 #include "app/command_line.h"
 #include "app/reach_command.h"
 #include "levelfolder/level_check.h"
+#include "levelfolder/tmx_export.h"
+#include "levelfolder/tmx_import.h"
 #include "model/level_model.h"
 #include "ui/Unit1.h"
 #include "ui/crash_recovery.h"
@@ -90,6 +92,13 @@ int runProgram(int argc, char* argv[])
         case CommandLine::Mode::Reach:
             return runReach(command.projectDir.toStdString(), command.levelName, command.step,
                             command.pngFile.toStdString(), std::cout, std::cerr);
+        case CommandLine::Mode::ExportTmx:
+            return exportTmxCommand(command.projectDir.toStdString(), command.levelName, command.mapFiles.front(),
+                                    std::cout, std::cerr);
+        case CommandLine::Mode::ImportTmx:
+            return importTmxMaps(command.mapFiles, command.projectDir.toStdString(),
+                                 command.levelName.empty() ? std::nullopt : std::optional(command.levelName), std::cout,
+                                 std::cerr);
         default:
             return command.exitCode;
         }
@@ -103,7 +112,7 @@ int runProgram(int argc, char* argv[])
         if (command.mode == CommandLine::Mode::Exit)
             return command.exitCode;
         std::cerr << "kestrom: окно не открыть: нет дисплея (DISPLAY, WAYLAND_DISPLAY или -platform); "
-                     "без окна работают --check и --reach\n";
+                     "без окна работают --check, --reach, --export-tmx и --import-tmx\n";
         return 2;
     }
 
