@@ -381,7 +381,7 @@ TmxSplit tmxSplitOf(const TmxLevel& map, int32_t pictureWidth, int32_t pictureHe
     if (split.columns < 1 || split.rows < 1 || split.columns > mostSplit || split.rows > mostSplit)
         throw ETmxError(map.pictureElement + ": картинка " + sizeText(pictureWidth, pictureHeight) +
                         " пикс. режется на фрагменты " + sizeText(map.level.tileWidth, map.level.tileHeight) +
-                        " как " + sizeText(split.columns, split.rows) + ", а разбиение редактора берёт от 1 до " +
+                        " пикс. по " + sizeText(split.columns, split.rows) + ", а разбиение редактора берёт от 1 до " +
                         std::to_string(mostSplit) + " фрагментов в ширину и в высоту");
     return split;
 }
