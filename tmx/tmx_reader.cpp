@@ -140,38 +140,52 @@ private:
         level.tileWidth = static_cast<int32_t>(integer(mapPath_, map, "tilewidth", 1, largestTile));
         level.tileHeight = static_cast<int32_t>(integer(mapPath_, map, "tileheight", 1, largestTile));
 
-        std::vector<pugi::xml_node> tilesets, layers, objectGroups;
+        std::vector<pugi::xml_node> tilesets;
+        std::vector<Placed> layers, objectGroups;
         for (const pugi::xml_node& child : map.children("tileset"))
             tilesets.push_back(child);
-        gatherLayers(map, layers, objectGroups);
+        gatherLayers(map, {}, layers, objectGroups);
         if (tilesets.size() != 1)
             fail(mapPath_, tilesets.empty() ? map : tilesets[1],
                  tilesets.empty() ? "нет набора фрагментов <tileset>"
                                   : "наборов фрагментов " + std::to_string(tilesets.size()) +
                                         ", а уровень берёт фрагменты из одной картинки");
         if (layers.size() != 1)
-            fail(mapPath_, layers.empty() ? map : layers[1],
+            fail(mapPath_, layers.empty() ? map : layers[1].node,
                  layers.empty() ? "нет слоя фрагментов <layer>"
                                 : "слоёв фрагментов " + std::to_string(layers.size()) + ", а у уровня игры один");
         readTileset(tilesets[0]);
-        readLayer(layers[0]);
-        for (const pugi::xml_node& group : objectGroups)
-            for (const pugi::xml_node& object : group.children("object"))
-                readObject(object);
+        readLayer(layers[0].node);
+        // Markup is in pixels of the field: an object layer moved against the tile layer moves its objects.
+        for (const Placed& group : objectGroups) {
+            const Offset shift{group.offset.x - layers[0].offset.x, group.offset.y - layers[0].offset.y};
+            for (const pugi::xml_node& object : group.node.children("object"))
+                readObject(object, shift);
+        }
     }
 
-    // Layers may sit inside group layers; the groups themselves are only folders.
-    static void gatherLayers(const pugi::xml_node& parent, std::vector<pugi::xml_node>& layers,
-                             std::vector<pugi::xml_node>& objectGroups)
+    struct Offset {
+        double x = 0, y = 0;
+    };
+    struct Placed {
+        pugi::xml_node node;
+        Offset offset;  // offsetx, offsety of the layer and the groups around it
+    };
+
+    // Layers may sit inside group layers, which add their offsets to those of their layers.
+    void gatherLayers(const pugi::xml_node& parent, Offset around, std::vector<Placed>& layers,
+                      std::vector<Placed>& objectGroups) const
     {
         for (const pugi::xml_node& child : parent.children()) {
             const std::string_view name = child.name();
+            const Offset offset{around.x + coordinate(mapPath_, child, "offsetx"),
+                                around.y + coordinate(mapPath_, child, "offsety")};
             if (name == "layer")
-                layers.push_back(child);
+                layers.push_back({child, offset});
             else if (name == "objectgroup")
-                objectGroups.push_back(child);
+                objectGroups.push_back({child, offset});
             else if (name == "group")
-                gatherLayers(child, layers, objectGroups);
+                gatherLayers(child, offset, layers, objectGroups);
         }
     }
 
@@ -279,7 +293,7 @@ private:
         return false;
     }
 
-    void readObject(const pugi::xml_node& object)
+    void readObject(const pugi::xml_node& object, Offset shift)
     {
         for (const char* shape : {"ellipse", "polygon", "polyline", "text"})
             if (object.child(shape))
@@ -295,8 +309,10 @@ private:
         if (type.empty())
             type = object.attribute("class").value();  // Tiled 1.9 wrote the type as class
         const std::string_view name = object.attribute("name").value();
-        const int32_t x = pixel(mapPath_, object, coordinate(mapPath_, object, "x"), "x");
-        const int32_t y = pixel(mapPath_, object, coordinate(mapPath_, object, "y"), "y");
+        const double left = coordinate(mapPath_, object, "x") + shift.x;
+        const double top = coordinate(mapPath_, object, "y") + shift.y;
+        const int32_t x = pixel(mapPath_, object, left, "x");
+        const int32_t y = pixel(mapPath_, object, top, "y");
         LevelContent& level = result_.level;
         if (object.child("point")) {
             if (name == "entrance" || type == "entrance") {
@@ -313,10 +329,8 @@ private:
         }
         if (!type.empty() && type != "obstacle" && type != "exit")
             return;
-        const int32_t right = pixel(mapPath_, object, coordinate(mapPath_, object, "x") +
-                                                          coordinate(mapPath_, object, "width"), "x + width");
-        const int32_t bottom = pixel(mapPath_, object, coordinate(mapPath_, object, "y") +
-                                                           coordinate(mapPath_, object, "height"), "y + height");
+        const int32_t right = pixel(mapPath_, object, left + coordinate(mapPath_, object, "width"), "x + width");
+        const int32_t bottom = pixel(mapPath_, object, top + coordinate(mapPath_, object, "height"), "y + height");
         TRect rect{x, y, right, bottom};
         if (flag(object, "reversed_x"))
             std::swap(rect.Left, rect.Right);

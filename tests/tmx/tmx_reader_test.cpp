@@ -134,6 +134,20 @@ TEST_F(TmxRead, MarkupComesBackAsDrawnWithGuardPostsAndTheExitZone)
     EXPECT_EQ(map.level.entrance, (TRect{40, 41, 0, 0}));
 }
 
+// Tiled draws a moved layer where it was moved to: the objects lie where they
+// are seen over the tiles, so the offsets between the two layers are added.
+TEST_F(TmxRead, ObjectsOfAMovedLayerStayWhereTheyAreSeenOverTheTiles)
+{
+    MapParts parts;
+    parts.layerAttributes += " offsetx=\"4\"";
+    parts.extra = " <group id=\"5\" name=\"g\" offsetx=\"10\" offsety=\"-3\"><objectgroup id=\"6\" name=\"m\" "
+                  "offsety=\"1\"><object id=\"1\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/><object id=\"2\" "
+                  "name=\"entrance\" x=\"0\" y=\"0\"><point/></object></objectgroup></group>\n";
+    const TmxLevel map = read(parts);
+    EXPECT_EQ(map.level.obstacles, (std::vector<TRect>{{7, 0, 10, 4}}));
+    EXPECT_EQ(map.level.entrance, (TRect{6, -2, 0, 0}));
+}
+
 TEST_F(TmxRead, WithoutMarkupTheEntranceStaysWhereAFreshLevelHasIt)
 {
     const TmxLevel map = read(MapParts{});
