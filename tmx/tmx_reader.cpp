@@ -121,8 +121,10 @@ private:
     static int32_t pixel(const std::string& path, const pugi::xml_node& node, double value, const char* what)
     {
         const double rounded = std::nearbyint(value);
-        if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
-            fail(path, node, std::string(what) + " " + numberText(rounded) + " не умещается в 32 бита");
+        // Offsets added up may leave the finite numbers; NaN fails every comparison, so it is asked for.
+        if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
+            fail(path, node, std::string(what) + (std::isfinite(rounded) ? " " + numberText(rounded) : std::string()) +
+                                 " не умещается в 32 бита");
         return static_cast<int32_t>(rounded);
     }
 

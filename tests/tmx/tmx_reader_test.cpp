@@ -280,6 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"CoordinateBeyond32Bits",
                     [](MapParts& p) { p.objects = "<object id=\"1\" x=\"3000000000\" y=\"1\"/>"; },
                     "<object id=\"1\">: x 3000000000 не умещается в 32 бита"},
+        RefusedCase{"OffsetsBeyondEveryNumber",
+                    [](MapParts& p) {
+                        p.layerAttributes += " offsetx=\"1e308\"";
+                        p.extra = "<group offsetx=\"1e308\"><objectgroup offsetx=\"1e308\"><object id=\"1\"/>"
+                                  "</objectgroup></group>";
+                    },
+                    "<object id=\"1\">: x не умещается в 32 бита"},
         RefusedCase{"CoordinateNotANumber", [](MapParts& p) { p.objects = "<object id=\"1\" x=\"nan\" y=\"1\"/>"; },
                     "x=\"nan\" — не число"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
