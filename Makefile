@@ -39,7 +39,7 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history and the crash snapshots (bench/README.md).
+# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history, the crash snapshots and --import-tmx (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
 # Any screen's failure fails the target; views_bench picks its screen itself, so a
@@ -52,6 +52,7 @@ bench: build
 	@build/bench/startup_bench
 	@build/bench/history_bench
 	@build/bench/recovery_bench
+	@build/bench/tmx_bench
 
 # Every benchmark program in build/bench once, each case for a moment, with no display:
 # a bench that no longer runs or reports an error fails the target. Its times mean nothing.
@@ -85,7 +86,7 @@ build-fuzz: deps
 # Each target for FUZZ_SECONDS from the committed seeds; what it finds new goes to
 # build-fuzz/corpus, a crash to build-fuzz/crash-* with the input that caused it.
 fuzz: build-fuzz
-	@for t in png_bmp:png bmp_reader:bmp sources_reader:sources model_ops:model; do \
+	@for t in png_bmp:png bmp_reader:bmp sources_reader:sources tmx_reader:tmx model_ops:model; do \
 	  target=$${t%%:*}; seeds=$${t##*:}; \
 	  mkdir -p build-fuzz/corpus/$$seeds; \
 	  echo "== $${target}_fuzz for $(FUZZ_SECONDS) s"; \

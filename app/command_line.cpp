@@ -9,6 +9,8 @@
 #include <utility>
 #include <variant>
 
+#include "levelfolder/level_discovery.h"
+#include "model/errors.h"
 #include "model/reach_area.h"
 
 namespace kestrom {
@@ -88,6 +90,18 @@ std::optional<CommandLine> readPhoneOptions(const QCommandLineParser& parser, co
     return command;
 }
 
+// The level the command works on, or Exit with 2 and the reason on stderr.
+CommandLine withLevel(CommandLine command, const std::optional<std::string>& requested)
+{
+    try {
+        command.levelName = levelForCommand(command.projectDir.toStdString(), requested);
+        return command;
+    } catch (const Exception& refused) {
+        printTo(stderr, QStringLiteral("kestrom: %1\n").arg(QString::fromStdString(refused.what())));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+}
+
 } // namespace
 
 bool drawsPicture(const QStringList& arguments)
@@ -103,7 +117,10 @@ bool needsNoWindow(const QStringList& arguments)
         return true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("--check") || a.startsWith(QLatin1String("--check=")) || a == QLatin1String("--help") ||
+        for (const char* windowless : {"--check", "--export-tmx", "--import-tmx"})
+            if (a == QLatin1String(windowless) || a.startsWith(QLatin1String(windowless) + QLatin1Char('=')))
+                return true;
+        if (a == QLatin1String("--help") ||
             a == QLatin1String("-h") || a == QLatin1String("-?") || a == QLatin1String("--help-all") ||
             a == QLatin1String("--version") || a == QLatin1String("-v"))
             return true;
@@ -151,6 +168,23 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption at(QStringLiteral("at"),
                                 QStringLiteral("Для --screen: точка героя X,Y в пикселях поля."),
                                 QStringLiteral("X,Y"));
+    const QCommandLineOption level(QStringLiteral("level"),
+                                   QStringLiteral("Уровень проекта для --open, --check, --reach, --export-tmx и --import-tmx. "
+                                                  "Без него — уровень файла из src, единственный уровень проекта или "
+                                                  "Etap0."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption exportTmx(
+        QStringLiteral("export-tmx"),
+        QStringLiteral("Без окна: записать уровень проекта картой Tiled (TMX) в файл, данный следом: "
+                       "--export-tmx PROJECT_DIR FILE.tmx; код выхода 0 — записана, 2 — нет."),
+        QStringLiteral("PROJECT_DIR"));
+    const QCommandLineOption importTmx(
+        QStringLiteral("import-tmx"),
+        QStringLiteral("Без окна: прочитать карту Tiled (TMX) и её набор фрагментов и записать уровень в проект, "
+                       "названный последним: bmp/qwer.bmp, оба исходника, res/ИМЯ.png, если её нет. Несколько карт — "
+                       "уровень на каждую, по имени файла. Код выхода 0 — записан и готов, 1 — записан с "
+                       "замечаниями, 2 — не записан."),
+        QStringLiteral("FILE.tmx"));
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("Открыть редактор с уровнем проекта DIR, как --open DIR; DIR — папка "
                                                 "проекта или любой файл в ней."),
@@ -164,6 +198,9 @@ CommandLine readCommandLine(const QStringList& arguments)
     parser.addOption(phone);
     parser.addOption(screen);
     parser.addOption(at);
+    parser.addOption(level);
+    parser.addOption(exportTmx);
+    parser.addOption(importTmx);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -175,9 +212,12 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (parser.isSet(version))
         parser.showVersion();  // exits
     const QStringList positional = parser.positionalArguments();
+    const bool tmx = parser.isSet(exportTmx) || parser.isSet(importTmx);
     const int modes = int(parser.isSet(check)) + int(parser.isSet(open)) + int(parser.isSet(reach)) +
-                      int(!positional.isEmpty()) + int(parser.isSet(phones)) + int(parser.isSet(screen));
-    if (positional.size() > 1 || modes > 1) {
+                      int(parser.isSet(exportTmx)) + int(parser.isSet(importTmx)) + int(!tmx && !positional.isEmpty()) +
+                      int(parser.isSet(phones)) + int(parser.isSet(screen));
+    if ((!tmx && positional.size() > 1) || modes > 1 || parser.values(importTmx).size() > 1 ||
+        parser.values(exportTmx).size() > 1) {
         printTo(stderr, QStringLiteral("kestrom: лишние аргументы; см. kestrom --help\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
@@ -185,6 +225,13 @@ CommandLine readCommandLine(const QStringList& arguments)
         printTo(stderr, QStringLiteral("kestrom: --step бывает только с --reach\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
     }
+    if (parser.isSet(level) && modes == 0) {
+        printTo(stderr, QStringLiteral("kestrom: --level бывает только с --open, --check, --reach, --screen, "
+                                       "--export-tmx или --import-tmx\n"));
+        return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+    }
+    const std::optional<std::string> requested =
+        parser.isSet(level) ? std::optional(parser.value(level).toStdString()) : std::nullopt;
     if (parser.isSet(png) && !parser.isSet(reach) && !parser.isSet(screen)) {
         printTo(stderr, QStringLiteral("kestrom: --png бывает только с --reach и --screen\n"));
         return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
@@ -193,7 +240,37 @@ CommandLine readCommandLine(const QStringList& arguments)
         return {.mode = CommandLine::Mode::Phones};
     std::optional<CommandLine> phoneLine = readPhoneOptions(parser, phone, check, screen, at, png);
     if (phoneLine)
-        return *phoneLine;
+        return phoneLine->mode == CommandLine::Mode::Screen ? withLevel(*phoneLine, requested) : *phoneLine;
+    if (parser.isSet(exportTmx)) {
+        if (positional.size() != 1) {
+            printTo(stderr, QStringLiteral("kestrom: --export-tmx PROJECT_DIR FILE.tmx: нужен один файл карты\n"));
+            return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+        }
+        return withLevel({.mode = CommandLine::Mode::ExportTmx,
+                          .projectDir = parser.value(exportTmx),
+                          .mapFiles = {positional.constFirst().toStdString()}},
+                         requested);
+    }
+    if (parser.isSet(importTmx)) {
+        if (positional.isEmpty()) {
+            printTo(stderr, QStringLiteral("kestrom: --import-tmx FILE.tmx ... PROJECT_DIR: последней нужна папка "
+                                           "проекта\n"));
+            return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+        }
+        if (requested && positional.size() > 1) {
+            printTo(stderr, QStringLiteral("kestrom: --level бывает только с одной картой: несколько карт берут имена "
+                                           "своих файлов\n"));
+            return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
+        }
+        CommandLine command{.mode = CommandLine::Mode::ImportTmx, .projectDir = positional.constLast()};
+        command.mapFiles.push_back(parser.value(importTmx).toStdString());
+        for (qsizetype i = 0; i + 1 < positional.size(); ++i)
+            command.mapFiles.push_back(positional[i].toStdString());
+        // The name is checked with each map, so a refused one is reported as any other refusal.
+        if (requested)
+            command.levelName = *requested;
+        return command;
+    }
     if (parser.isSet(reach)) {
         CommandLine command{.mode = CommandLine::Mode::Reach,
                             .projectDir = parser.value(reach),
@@ -207,17 +284,17 @@ CommandLine readCommandLine(const QStringList& arguments)
                 return {.mode = CommandLine::Mode::Exit, .exitCode = 2};
             }
         }
-        return command;
+        return withLevel(command, requested);
     }
     if (parser.isSet(check)) {
         CommandLine command{.mode = CommandLine::Mode::Check, .projectDir = parser.value(check)};
         command.phone = phoneOf(parser, phone);
-        return command;
+        return withLevel(command, requested);
     }
     if (parser.isSet(open))
-        return {.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)};
+        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)}, requested);
     if (!positional.isEmpty())
-        return {.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()};
+        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()}, requested);
     return result;
 }
 

@@ -15,6 +15,8 @@
 #include "app/reach_command.h"
 #include "app/screen_command.h"
 #include "levelfolder/level_check.h"
+#include "levelfolder/tmx_export.h"
+#include "levelfolder/tmx_import.h"
 #include "model/level_document.h"
 #include "ui/Unit1.h"
 #include "ui/crash_recovery.h"
@@ -87,16 +89,24 @@ int runProgram(int argc, char* argv[])
         const CommandLine command = readCommandLine(QCoreApplication::arguments());
         switch (command.mode) {
         case CommandLine::Mode::Check:
-            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr, command.phone);
+            return checkLevelFolder(command.projectDir.toStdString(), std::cout, std::cerr, command.phone,
+                                    command.levelName);
         case CommandLine::Mode::Phones:
             std::cout << phoneProfilesText();
             return 0;
         case CommandLine::Mode::Screen:
-            return runScreen(command.projectDir.toStdString(), command.atX, command.atY, command.phone,
-                             command.pngFile.toStdString(), std::cerr);
+            return runScreen(command.projectDir.toStdString(), command.levelName, command.atX, command.atY,
+                             command.phone, command.pngFile.toStdString(), std::cerr);
         case CommandLine::Mode::Reach:
-            return runReach(command.projectDir.toStdString(), command.step, command.pngFile.toStdString(), std::cout,
-                            std::cerr);
+            return runReach(command.projectDir.toStdString(), command.levelName, command.step,
+                            command.pngFile.toStdString(), std::cout, std::cerr);
+        case CommandLine::Mode::ExportTmx:
+            return exportTmxCommand(command.projectDir.toStdString(), command.levelName, command.mapFiles.front(),
+                                    std::cout, std::cerr);
+        case CommandLine::Mode::ImportTmx:
+            return importTmxMaps(command.mapFiles, command.projectDir.toStdString(),
+                                 command.levelName.empty() ? std::nullopt : std::optional(command.levelName), std::cout,
+                                 std::cerr);
         default:
             return command.exitCode;
         }
@@ -110,7 +120,7 @@ int runProgram(int argc, char* argv[])
         if (command.mode == CommandLine::Mode::Exit)
             return command.exitCode;
         std::cerr << "kestrom: окно не открыть: нет дисплея (DISPLAY, WAYLAND_DISPLAY или -platform); "
-                     "без окна работают --check и --reach\n";
+                     "без окна работают --check, --reach, --export-tmx и --import-tmx\n";
         return 2;
     }
 

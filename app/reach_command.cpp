@@ -70,15 +70,15 @@ bool writePicture(const LevelModel& model, const ReachArea& area, const std::str
 
 } // namespace
 
-int runReach(const std::string& projectDir, int32_t step, const std::string& pngPath, std::ostream& out,
-             std::ostream& err)
+int runReach(const std::string& projectDir, const std::string& levelName, int32_t step,
+             const std::string& pngPath, std::ostream& out, std::ostream& err)
 {
     LevelDocument document;
     try {
-        ProjectLevel read = readProjectLevel(projectDir, TilesetNeed::IfThere, LevelName);
+        ProjectLevel read = readProjectLevel(projectDir, TilesetNeed::IfThere, levelName);
         // Without an import the picture shows the tiles the phone will cut.
         if (!read.tileset && !pngPath.empty())
-            useGamePicture(read, LevelName);
+            useGamePicture(read, levelName);
         openProjectLevel(document, std::move(read), PaletteGridRows);
     } catch (const Exception& e) {
         err << e.what() << '\n';
@@ -100,7 +100,7 @@ int runReach(const std::string& projectDir, int32_t step, const std::string& png
 
     if (!heroMoves(level, level.entrance.Left, level.entrance.Top).trapped())
         return 0;
-    for (const Finding& f : checkLevelForGame(level, PictureFacts{}))
+    for (const Finding& f : checkLevelForGame(level, PictureFacts{}, defaultPhoneProfile(), levelName))
         if (f.kind == FindingKind::EntranceTrapped)
             out << f.text << '\n';
     return 1;

@@ -14,11 +14,11 @@
 
 namespace kestrom {
 
-int runScreen(const std::string& projectDir, int32_t x, int32_t y, const PhoneProfile& phone,
-              const std::string& pngPath, std::ostream& err)
+int runScreen(const std::string& projectDir, const std::string& levelName, int32_t x, int32_t y,
+              const PhoneProfile& phone, const std::string& pngPath, std::ostream& err)
 {
     try {
-        CheckedLevel level = readLevelForCheck(projectDir);
+        CheckedLevel level = readLevelForCheck(projectDir, levelName);
         const LevelModel& model = level.level();
         const int64_t width = int64_t{model.fieldColumns} * model.tileWidth;
         const int64_t height = int64_t{model.fieldRows} * model.tileHeight;
@@ -28,10 +28,10 @@ int runScreen(const std::string& projectDir, int32_t x, int32_t y, const PhonePr
             return 2;
         }
         // The phone cuts the game's picture; the imported one stands in until it is copied there.
-        PixelImage tiles = level.gameImage.exists ? readPngFile(gameImagePath(model.projectDir, LevelName)).image
+        PixelImage tiles = level.gameImage.exists ? readPngFile(gameImagePath(model.projectDir, levelName)).image
                                                   : PixelImage(model.tileset);
         if (tiles.isEmpty()) {
-            err << "kestrom: в проекте нет ни res/" << LevelName << ".png, ни " << IntermediateBmpName
+            err << "kestrom: в проекте нет ни res/" << levelName << ".png, ни " << IntermediateBmpName
                 << ": экрану нечего показать\n";
             return 2;
         }

@@ -9,14 +9,14 @@
 
 namespace kestrom {
 
-/// Reads the project below projectDir as --check does and writes to pngPath,
-/// through the safe write, the canvas-sized picture phone shows with the hero
-/// at (x, y): the field's tiles cut from res/Etap0.png (or, before it is there,
+/// Reads levelName of the project below projectDir as --check does and writes
+/// to pngPath, through the safe write, the canvas-sized picture phone shows with
+/// the hero at (x, y): the field's tiles cut from res/<levelName>.png (or, before it is there,
 /// from bmp/qwer.bmp) as TiledLayer draws them, white where no tile is.
 /// Returns 0 when written; 2, with the reason on err, when the project or its
 /// picture cannot be read, (x, y) lies outside the field or the file cannot be
 /// written. Needs no window system.
-int runScreen(const std::string& projectDir, int32_t x, int32_t y, const PhoneProfile& phone,
-              const std::string& pngPath, std::ostream& err);
+int runScreen(const std::string& projectDir, const std::string& levelName, int32_t x, int32_t y,
+              const PhoneProfile& phone, const std::string& pngPath, std::ostream& err);
 
 } // namespace kestrom

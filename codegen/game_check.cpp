@@ -8,6 +8,7 @@
 #include "codegen/init_code_size.h"
 #include "codegen/jar_share.h"
 #include "codegen/level_name.h"
+#include "codegen/level_names.h"
 #include "codegen/start_heap.h"
 #include "model/hero_moves.h"
 #include "model/number_text.h"
@@ -19,7 +20,7 @@ namespace kestrom {
 namespace {
 
 // The picture the generated level loads, as the designer finds it in the project.
-std::string gameImageName() { return std::string("res/") + LevelName + ".png"; }
+std::string gameImageName(const std::string& levelName) { return "res/" + levelName + ".png"; }
 
 std::string num(int64_t value) { return std::to_string(value); }
 
@@ -139,11 +140,12 @@ void checkInitSize(const LevelModel& model, std::vector<Finding>& findings)
                             " клеток (javac не скомпилирует класс: code too large)"});
 }
 
-void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std::vector<Finding>& findings)
+void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, const std::string& levelName,
+                    std::vector<Finding>& findings)
 {
     if (!gameImage.exists) {
         findings.push_back({FindingKind::GameImageMissing, -1, -1, 0, 0,
-                            "В проекте нет картинки " + gameImageName() + ": положите туда набор фрагментов, из которого "
+                            "В проекте нет картинки " + gameImageName(levelName) + ": положите туда набор фрагментов, из которого "
                             "составлен уровень (Image.createImage её не найдёт, и TiledLayer бросит "
                             "NullPointerException)"});
         return;
@@ -152,7 +154,7 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, std:
         return;  // nothing imported to compare with
     if (gameImage.width != model.tileset.width || gameImage.height != model.tileset.height) {
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
-                            "Картинка " + gameImageName() + " размером " + sizeText(gameImage.width, gameImage.height) +
+                            "Картинка " + gameImageName(levelName) + " размером " + sizeText(gameImage.width, gameImage.height) +
                                 ", а загруженный набор " + sizeText(model.tileset.width, model.tileset.height) +
                                 ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
                                 "из другой картинки"});
@@ -296,7 +298,7 @@ void checkHeap(const LevelModel& model, const PictureFacts& gameImage, const Pho
 
 // A class javac refuses has no size to count; that finding says what to do first.
 void checkJar(const LevelModel& model, const PictureFacts& gameImage, const PhoneProfile& phone,
-              std::vector<Finding>& findings)
+              const std::string& levelName, std::vector<Finding>& findings)
 {
     if (levelInitCodeBytes(model) > MaxMethodCodeBytes)
         return;
@@ -304,11 +306,12 @@ void checkJar(const LevelModel& model, const PictureFacts& gameImage, const Phon
     const int64_t total = share.total();
     if (total * 2 <= phone.jarBytes)
         return;
-    const std::string picture = "картинка " + gameImageName();
-    const std::string levelClass = std::string("класс ") + LevelName;
+    const std::string picture = "картинка " + gameImageName(levelName);
+    const std::string levelClass = "класс " + levelName;
+    const std::string obstacleClass = "класс " + obstacleClassName(levelName);
     const Part largest = largestOf({{picture.c_str(), share.picture},
                                     {levelClass.c_str(), share.levelClass},
-                                    {"класс Ogetap0", share.obstacleClass}});
+                                    {obstacleClass.c_str(), share.obstacleClass}});
     const std::string remedy = largest.bytes == share.picture ? "уменьшите картинку фрагментов или разбейте уровень"
                                : largest.bytes == share.levelClass ? "уменьшите поле или разбейте уровень"
                                                                    : "уберите лишние преграды или разбейте уровень";
@@ -323,17 +326,17 @@ void checkJar(const LevelModel& model, const PictureFacts& gameImage, const Phon
 } // namespace
 
 std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
-                                       const PhoneProfile& phone)
+                                       const PhoneProfile& phone, const std::string& levelName)
 {
     std::vector<Finding> findings;
     const Picture tileset = tilesetOf(model, gameImage);
     checkTileset(model, tileset, findings);
     checkCells(model, tileset, findings);
     checkInitSize(model, findings);
-    checkGameImage(model, gameImage, findings);
+    checkGameImage(model, gameImage, levelName, findings);
     checkMarkup(model, findings);
     checkHeap(model, gameImage, phone, findings);
-    checkJar(model, gameImage, phone, findings);
+    checkJar(model, gameImage, phone, levelName, findings);
     return findings;
 }
 

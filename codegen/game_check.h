@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/level_name.h"
 #include "codegen/phone_profile.h"
 #include "model/level_model.h"
 
@@ -52,10 +53,11 @@ constexpr int64_t HeapPercentForLevel = 60;
 /// Checks the level against what the game's init and TiledLayer demand, and
 /// against the phone's heap and JAR limit. The tileset is the model's picture,
 /// or, when the model has none, the game's own picture; gameImage is what was
-/// found about res/<level>.png. The budgets' findings name the phone. An empty
-/// result means the level is ready for the game.
+/// found about res/<levelName>.png. The budgets' findings name the phone. An
+/// empty result means the level is ready for the game.
 std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFacts& gameImage,
-                                       const PhoneProfile& phone = defaultPhoneProfile());
+                                       const PhoneProfile& phone = defaultPhoneProfile(),
+                                       const std::string& levelName = LevelName);
 
 /// The game's picture below the project folder: res/ + levelName + ".png".
 std::string gameImagePath(const std::string& projectDir, const std::string& levelName);

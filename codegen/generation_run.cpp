@@ -37,7 +37,7 @@ void generateLevelSources(const LevelModel& model, const std::string& levelName)
     // Neither file is replaced until both are written, so the pair always belongs together.
     ReplaceTogether bothFiles;
     writeLevelClass(model, levelClassPath(model.projectDir, levelName), levelName);
-    writeObstacleClass(model, obstacleClassPath(model.projectDir, levelName));
+    writeObstacleClass(model, obstacleClassPath(model.projectDir, levelName), levelName);
     withFileErrors([&] { bothFiles.commit(); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "codegen/generation_run.h"
 #include "codegen/level_class_text.h"
+#include "codegen/level_names.h"
 #include "codegen/obstacle_class_text.h"
 #include "codegen/obstacle_class_writer.h"
 #include "fileio/file_error.h"
@@ -172,13 +173,16 @@ void readLevelClassText(const std::string& text, const std::string& fileName, co
     lines.expectEnd();
 }
 
-void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level)
+void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level,
+                           const std::string& levelName)
 {
     using namespace obstacle_class_text;
     SourceLines lines(text, fileName);
 
     lines.nextLine();
-    lines.expect(classHeader);
+    lines.expect(classHeaderStart);
+    lines.expect(obstacleClassName(levelName));
+    lines.expect(classHeaderEnd);
 
     lines.nextLine();
     lines.expect(arrayStart);
@@ -241,7 +245,7 @@ LevelContent readLevelSources(const std::string& projectDir, const std::string& 
     const std::string levelPath = levelClassPath(projectDir, levelName);
     readLevelClassText(readSourceFile(levelPath), levelPath, levelName, level);
     const std::string obstaclePath = obstacleClassPath(projectDir, levelName);
-    readObstacleClassText(readSourceFile(obstaclePath), obstaclePath, level);
+    readObstacleClassText(readSourceFile(obstaclePath), obstaclePath, level, levelName);
     return level;
 }
 

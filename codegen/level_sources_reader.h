@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/level_name.h"
 #include "model/errors.h"
 #include "model/level_content.h"
 #include "model/level_model.h"
@@ -24,9 +25,10 @@ public:
 void readLevelClassText(const std::string& text, const std::string& fileName, const std::string& levelName,
                         LevelContent& level);
 
-/// Reads the text of an obstacle class file into level's obstacles and entrance,
-/// refusing anything else as readLevelClassText does.
-void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level);
+/// Reads the text of levelName's obstacle class file into level's obstacles and
+/// entrance, refusing anything else as readLevelClassText does.
+void readObstacleClassText(const std::string& text, const std::string& fileName, LevelContent& level,
+                           const std::string& levelName = LevelName);
 
 /// The text of one generated source file, through the safe read. A file that
 /// cannot be read raises ESourceFormatError: "<path>: файл не открывается" for

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "codegen/level_names.h"
 #include "codegen/obstacle_class_text.h"
 #include "codegen/source_text.h"
 #include "codegen/text_file.h"
@@ -23,9 +24,9 @@ int32_t writtenObstacles(const LevelModel& model)
 
 // A corner assignment, "ogr[" slot "][" column "]=" value ";", takes at most 24
 // characters: a slot of three digits, a value of eleven.
-size_t estimatedSize(int32_t obstacleCount)
+size_t estimatedSize(int32_t obstacleCount, size_t className)
 {
-    const size_t fixed = classHeader.size() + arrayStart.size() + arrayCount.size() + 2 * statementEnd.size() +
+    const size_t fixed = classHeaderStart.size() + className + classHeaderEnd.size() + arrayStart.size() + arrayCount.size() + 2 * statementEnd.size() +
                          entranceX.size() + entranceY.size() + provStart.size() + provLeftRight.size() +
                          provDownUp.size() + 7 * 2;
     return fixed + 4 * 11 + static_cast<size_t>(obstacleCount) * 4 * 24;
@@ -77,11 +78,14 @@ int32_t obstacleArrayRows(int32_t obstacleCount)
     return obstacleCount < customaryRows ? customaryRows : obstacleCount + 1;
 }
 
-SourceText obstacleClassText(const LevelModel& model)
+SourceText obstacleClassText(const LevelModel& model, const std::string& levelName)
 {
     const int32_t count = writtenObstacles(model);
-    SourceText text(estimatedSize(count));
-    text.appendLine(classHeader);
+    const std::string className = obstacleClassName(levelName);
+    SourceText text(estimatedSize(count, className.size()));
+    text.append(classHeaderStart);
+    text.append(className);
+    text.appendLine(classHeaderEnd);
     appendInitLine(text, count);
     appendAssignmentLine(text, model, count);
     text.appendLine(provStart);
@@ -91,11 +95,11 @@ SourceText obstacleClassText(const LevelModel& model)
     return text;
 }
 
-void writeObstacleClass(const LevelModel& model, const std::string& path)
+void writeObstacleClass(const LevelModel& model, const std::string& path, const std::string& levelName)
 {
     TextFile file;
     file.rewrite(path);
-    const SourceText text = obstacleClassText(model);
+    const SourceText text = obstacleClassText(model, levelName);
     file.write(text.view());
     file.close();
 }

@@ -31,29 +31,32 @@ LevelFolderSession& LevelFolderSession::ofThisProcess()
     return session;
 }
 
-bool LevelFolderSession::needsBackup(const std::string& projectPath, const SourcePair& onDisk) const
+bool LevelFolderSession::needsBackup(const std::string& projectPath, const SourcePair& onDisk,
+                                     const std::string& levelName) const
 {
     if (onDisk.empty())
         return false;
-    const auto known = known_.find(projectPath);
+    const auto known = known_.find({projectPath, levelName});
     return known == known_.end() || !known->second.replacedHere || known->second.pair != onDisk;
 }
 
-void LevelFolderSession::rememberOpened(const std::string& projectPath, const SourcePair& pair)
+void LevelFolderSession::rememberOpened(const std::string& projectPath, const SourcePair& pair,
+                                        const std::string& levelName)
 {
-    known_[projectPath].pair = pair;
+    known_[{projectPath, levelName}].pair = pair;
 }
 
-void LevelFolderSession::rememberWritten(const std::string& projectPath, const SourcePair& pair)
+void LevelFolderSession::rememberWritten(const std::string& projectPath, const SourcePair& pair,
+                                         const std::string& levelName)
 {
-    Known& known = known_[projectPath];
+    Known& known = known_[{projectPath, levelName}];
     known.pair = pair;
     known.replacedHere = true;
 }
 
-void LevelFolderSession::forget(const std::string& projectPath)
+void LevelFolderSession::forget(const std::string& projectPath, const std::string& levelName)
 {
-    known_.erase(projectPath);
+    known_.erase({projectPath, levelName});
 }
 
 } // namespace kestrom

@@ -9,7 +9,6 @@
 #include "imageio/file_errors.h"
 #include "imageio/png_size.h"
 #include "imageio/tileset_import.h"
-#include "codegen/level_name.h"
 #include "levelfolder/level_opening.h"
 #include "model/tile_slicing.h"
 
@@ -25,9 +24,9 @@ std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::str
                                          const PhoneProfile& phone)
 {
     try {
-        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName), phone);
+        return checkLevelForGame(model, readGameImageFacts(model.projectDir, levelName), phone, levelName);
     } catch (const Exception& error) {
-        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{}, phone);
+        std::vector<Finding> findings = checkLevelForGame(model, PictureFacts{}, phone, levelName);
         for (Finding& finding : findings)
             if (finding.kind == FindingKind::GameImageMissing)
                 finding.text = "Картинку res/" + levelName + ".png не прочитать (" + error.what() +
@@ -38,27 +37,28 @@ std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::str
     }
 }
 
-CheckedLevel readLevelForCheck(const std::string& dir)
+CheckedLevel readLevelForCheck(const std::string& dir, const std::string& levelName)
 {
     // Without an import there is no bmp/qwer.bmp; the check then cuts the game's
     // own picture, which is what the phone will cut.
-    ProjectLevel read = readProjectLevel(dir, TilesetNeed::IfThere, LevelName);
-    CheckedLevel checked{std::make_unique<LevelDocument>(), readGameImageFacts(read.projectDir, LevelName)};
+    ProjectLevel read = readProjectLevel(dir, TilesetNeed::IfThere, levelName);
+    CheckedLevel checked{std::make_unique<LevelDocument>(), readGameImageFacts(read.projectDir, levelName)};
     openProjectLevel(*checked.document, std::move(read), PaletteGridRows);
     return checked;
 }
 
-int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err, const PhoneProfile& phone)
+int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err, const PhoneProfile& phone,
+                     const std::string& levelName)
 {
     CheckedLevel checked;
     try {
-        checked = readLevelForCheck(dir);
+        checked = readLevelForCheck(dir, levelName);
     } catch (const Exception& e) {
         err << e.what() << '\n';
         return 2;
     }
 
-    const std::vector<Finding> findings = checkLevelForGame(checked.level(), checked.gameImage, phone);
+    const std::vector<Finding> findings = checkLevelForGame(checked.level(), checked.gameImage, phone, levelName);
     for (const Finding& f : findings)
         out << f.text << '\n';
     if (findings.empty())

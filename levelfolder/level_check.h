@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "codegen/game_check.h"
+#include "codegen/level_name.h"
 #include "model/level_document.h"
 #include "model/level_model.h"
 
@@ -24,26 +25,26 @@ PictureFacts readGameImageFacts(const std::string& projectDir, const std::string
 std::vector<Finding> checkGeneratedLevel(const LevelModel& model, const std::string& levelName,
                                          const PhoneProfile& phone = defaultPhoneProfile());
 
-/// A level as --check reads it: the sources generated into dir opened in a
-/// level document (bmp/qwer.bmp as its tileset when the project has one, with
-/// the split that gives the tile size), and what was found about
-/// res/<level>.png. Raises the editor's exceptions, naming the file, for a
+/// A level as --check reads it: the sources of levelName generated into dir
+/// opened in a level document (bmp/qwer.bmp as its tileset when the project
+/// has one, with the split that gives the tile size), and what was found about
+/// res/<levelName>.png. Raises the editor's exceptions, naming the file, for a
 /// source, the bitmap or the picture that cannot be read.
 struct CheckedLevel {
     std::unique_ptr<LevelDocument> document;
     PictureFacts gameImage;
     const LevelModel& level() const { return document->level(); }
 };
-CheckedLevel readLevelForCheck(const std::string& dir);
+CheckedLevel readLevelForCheck(const std::string& dir, const std::string& levelName = LevelName);
 
-/// kestrom --check: reads the sources generated into dir, the tileset
-/// bmp/qwer.bmp when the project has one and the size of res/Etap0.png, all
-/// through the safe read, and writes the findings against phone one a line to
-/// out ("Уровень готов для игры." when there are none). Returns 0 when the
-/// level is ready for the game, 1 when the game would fail, and 2, with the
-/// reason naming the file on err, when a source, the bitmap or the picture
-/// cannot be read (a FIFO, device or folder included).
+/// kestrom --check: reads the sources of levelName generated into dir, the
+/// tileset bmp/qwer.bmp when the project has one and the size of
+/// res/<levelName>.png, all through the safe read, and writes the findings
+/// against phone one a line to out ("Уровень готов для игры." when there are
+/// none). Returns 0 when the level is ready for the game, 1 when the game would
+/// fail, and 2, with the reason naming the file on err, when a source, the
+/// bitmap or the picture cannot be read (a FIFO, device or folder included).
 int checkLevelFolder(const std::string& dir, std::ostream& out, std::ostream& err,
-                     const PhoneProfile& phone = defaultPhoneProfile());
+                     const PhoneProfile& phone = defaultPhoneProfile(), const std::string& levelName = LevelName);
 
 } // namespace kestrom

@@ -15,7 +15,7 @@ GenerationOutcome generateLevel(const LevelModel& model, const std::string& leve
     const std::string projectPath = canonicalProjectPath(model.projectDir);
     try {
         const SourcePair onDisk = readSourcePair(model.projectDir, levelName);
-        if (session.needsBackup(projectPath, onDisk))
+        if (session.needsBackup(projectPath, onDisk, levelName))
             outcome.backupFolder = backUpSources(model.projectDir, projectPath, levelName, onDisk);
     } catch (const std::exception& error) {
         outcome.backupFailure = error.what();
@@ -24,10 +24,10 @@ GenerationOutcome generateLevel(const LevelModel& model, const std::string& leve
     generateLevelSources(model, levelName);
 
     try {
-        session.rememberWritten(projectPath, readSourcePair(model.projectDir, levelName));
+        session.rememberWritten(projectPath, readSourcePair(model.projectDir, levelName), levelName);
     } catch (const std::exception&) {
         // Not knowing what was written, the next generation backs the pair up again.
-        session.forget(projectPath);
+        session.forget(projectPath, levelName);
     }
     return outcome;
 }

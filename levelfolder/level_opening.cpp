@@ -65,7 +65,7 @@ ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const st
     readLevelClassText(*read.sources.levelClass, levelPath, levelName, read.content);
     const std::string obstaclePath = obstacleClassPath(read.projectDir, levelName);
     read.sources.obstacleClass = readSourceFile(obstaclePath);
-    readObstacleClassText(*read.sources.obstacleClass, obstaclePath, read.content);
+    readObstacleClassText(*read.sources.obstacleClass, obstaclePath, read.content, levelName);
     try {
         read.tileset = readProjectTileset(read.projectDir);
     } catch (const EFOpenError& error) {

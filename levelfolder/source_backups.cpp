@@ -162,10 +162,15 @@ std::string projectBackupsName(const std::string& projectPath)
     return name + "-" + hash;
 }
 
+std::string levelBackupsFolder(const std::string& projectPath, const std::string& levelName)
+{
+    return backupsFolder() + "/" + projectBackupsName(projectPath) + "/" + levelName;
+}
+
 std::string backUpSources(const std::string& projectDir, const std::string& projectPath,
                           const std::string& levelName, const SourcePair& pair)
 {
-    const std::string projectBackups = backupsFolder() + "/" + projectBackupsName(projectPath);
+    const std::string projectBackups = levelBackupsFolder(projectPath, levelName);
     makePrivateFolders(projectBackups);
     std::string partial = projectBackups + "/.partial-XXXXXX";
     if (!::mkdtemp(partial.data()))

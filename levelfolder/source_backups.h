@@ -20,12 +20,17 @@ std::string backupsFolder();
 /// (cut to 64 bytes) and a short hash of its full path, "project1-3f09a2c4".
 std::string projectBackupsName(const std::string& projectPath);
 
-/// Makes a new backup of a project below backupsFolder()/projectBackupsName(),
-/// named by the local date and time ("2026-01-31_14-05-09", "_02" added for a
+/// The folder of one level's backups: backupsFolder(), projectBackupsName() of
+/// the project and the level's name, "…/backups/project1-3f09a2c4/Etap0".
+/// Levels of one project keep their backups apart, each its newest BackupsKept.
+std::string levelBackupsFolder(const std::string& projectPath, const std::string& levelName);
+
+/// Makes a new backup of a level below levelBackupsFolder(), named by the
+/// local date and time ("2026-01-31_14-05-09", "_02" added for a
 /// second one within the same second), laid out as a project: pair's files in
 /// src/, and bmp/qwer.bmp copied from projectDir when it is there, so opening
 /// the backup folder opens that level. Then removes all but the newest
-/// BackupsKept of that project. Gives the backup's folder, ending in '/'.
+/// BackupsKept of that level. Gives the backup's folder, ending in '/'.
 /// Everything goes through the safe write and read, and nothing is written
 /// into the project. Raises FileError when the backup cannot be made (a full
 /// disk, no permission, a bitmap that is no regular file); no partly written

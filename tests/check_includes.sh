@@ -8,10 +8,11 @@ declare -A allowed=(
   [fileio]="fileio"
   [codegen]="codegen fileio model"
   [imageio]="imageio fileio model"
-  [levelfolder]="levelfolder codegen imageio fileio model"
-  [recovery]="recovery levelfolder codegen imageio fileio model"
+  [tmx]="tmx fileio model"
+  [levelfolder]="levelfolder tmx codegen imageio fileio model"
+  [recovery]="recovery levelfolder tmx codegen imageio fileio model"
   [widgets]="widgets model"
-  [ui]="ui widgets recovery levelfolder imageio codegen fileio model"
+  [ui]="ui widgets recovery levelfolder tmx imageio codegen fileio model"
 )
 status=0
 for lib in "${!allowed[@]}"; do
@@ -24,7 +25,7 @@ for lib in "${!allowed[@]}"; do
     fi
   done < <(grep -rnE '#include "[^/"]+/' "$lib" --include='*.h' --include='*.cpp')
 done
-for lib in model fileio codegen imageio levelfolder; do
+for lib in model fileio codegen imageio tmx levelfolder; do
   if grep -rnE '#include <Q|#include <q' "$lib" --include='*.h' --include='*.cpp'; then
     echo "Qt header in $lib/"
     status=1

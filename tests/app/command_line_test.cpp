@@ -182,6 +182,140 @@ TEST_F(Program, CheckOfUnreadableSourcesExitsTwoNamingTheFile)
     EXPECT_NE(r.err.find("Ogetap0.java"), std::string::npos) << r.err;
 }
 
+TEST_F(Program, CheckAndReachWorkOnTheLevelNamedTheOnlyOneOrEtap0)
+{
+    writeProject();
+    generateLevelSources(*model, "Forest");
+    const std::string project = quoted(root.string());
+    ProgramRun r = run(checkArgument() + " --level Forest");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("нет картинки res/Forest.png"), std::string::npos) << r.out;
+    fs::copy_file(root / "res" / "Etap0.png", root / "res" / "Forest.png");
+    r = run(checkArgument() + " --level=Forest");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    r = run("--reach " + project + " --level Forest");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("достижимо"), std::string::npos) << r.out;
+
+    // Two levels and none named: Etap0; a file of a pair names its level.
+    setObstacles(*model, {});
+    model->entrance = {0, 0, 0, 0};
+    generateLevelSources(*model, "Forest");
+    EXPECT_EQ(run(checkArgument()).exitCode, 0);
+    r = run("--check " + quoted((root / "src" / "Ogforest.java").string()));
+    EXPECT_EQ(r.exitCode, 2) << "--check takes a folder, not a file";
+    r = run("--reach " + quoted((root / "src" / "Ogforest.java").string()));
+    EXPECT_EQ(r.exitCode, 2);
+
+    // One level left: it is the one without --level.
+    fs::remove(levelFile());
+    r = run(checkArgument());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("Вход не задан"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, ALevelThatIsInvalidOrNotInTheProjectIsRefused)
+{
+    writeProject();
+    struct Case {
+        std::string arguments, said;
+    };
+    for (const Case& c :
+         {Case{checkArgument() + " --level 2etap", "kestrom: Имя уровня не может начинаться с цифры «2»"},
+          Case{checkArgument() + " --level class", "kestrom: «class» — слово языка Java"},
+          Case{"--reach " + quoted(root.string()) + " --level Этап", "kestrom: Буква «Э» не латинская"},
+          Case{checkArgument() + " --level Forest",
+               "kestrom: В проекте " + root.string() + "/ нет уровня «Forest»: нет пары src/Forest.java и "
+               "src/Ogforest.java; уровни проекта: Etap0\n"},
+          Case{"--open " + quoted(root.string()) + " --level Forest", "нет уровня «Forest»"},
+          Case{quoted(root.string()) + " --level 9", "не может начинаться с цифры «9»"},
+          Case{"--level Etap0", "kestrom: --level бывает только с --open, --check, --reach, --screen, "
+                                "--export-tmx или --import-tmx\n"}}) {
+        const ProgramRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.arguments << "\n" << r.err;
+    }
+}
+
+// The batch a release build runs: no display, no platform named.
+const std::string batchEnvironment = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+
+TEST_F(Program, ExportTmxThenImportTmxIntoAFreshFolderWithoutADisplay)
+{
+    writeProject();
+    fs::create_directory(root / "tmx");
+    const std::string map = (root / "tmx" / "Etap0.tmx").string();
+    ProgramRun r = run("--export-tmx " + quoted(root.string()) + " " + quoted(map), batchEnvironment);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "уровень Etap0 записан в " + map + "; набор фрагментов — ../res/Etap0.png\n");
+
+    TemporaryFolder fresh;
+    r = run("--import-tmx " + quoted(map) + " " + quoted(fresh.path().string()), batchEnvironment);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "Etap0.tmx: уровень Etap0 записан в " + fresh.path().string() +
+                         "/, картинка игры res/Etap0.png положена; готов для игры.\n");
+    EXPECT_EQ(r.err, "");
+    for (const char* file : {"src/Etap0.java", "src/Ogetap0.java", "res/Etap0.png"})
+        EXPECT_TRUE(readBytes(fresh / file) == readBytes(root / file)) << file;
+    EXPECT_TRUE(fs::exists(fresh / "bmp" / "qwer.bmp"));
+
+    // Named on the command line; a level with findings exits 1 and prints them as --check does.
+    r = run("--import-tmx " + quoted(map) + " " + quoted(fresh.path().string()) + " --level Forest", batchEnvironment);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(fresh / "src" / "Ogforest.java"));
+    model->entrance = {0, 0, 0, 0};
+    generateLevelSources(*model, "Etap0");
+    run("--export-tmx " + quoted(root.string()) + " " + quoted(map), batchEnvironment);
+    r = run("--import-tmx " + quoted(map) + " " + quoted(fresh.path().string()), batchEnvironment);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("прежние исходники сохранены в "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; замечаний: 1\nВход не задан и стоит в (0, 0)"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, SeveralMapsMakeALevelEachAndTheWorstExitCodeWins)
+{
+    writeProject();
+    const std::string etap2 = (root / "Etap2.tmx").string();
+    ASSERT_EQ(run("--export-tmx " + quoted(root.string()) + " " + quoted(etap2), batchEnvironment).exitCode, 0);
+    fs::copy_file(etap2, root / "2nd.tmx");
+    fs::copy_file(etap2, root / "Cave.tmx");
+    TemporaryFolder fresh;
+    const ProgramRun r = run("--import-tmx " + quoted(etap2) + " " + quoted((root / "2nd.tmx").string()) + " " +
+                                 quoted((root / "Cave.tmx").string()) + " " + quoted(fresh.path().string()),
+                             batchEnvironment);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "Etap2.tmx: уровень Etap2 записан в " + fresh.path().string() +
+                         "/, картинка игры res/Etap2.png положена; готов для игры.\n"
+                         "Cave.tmx: уровень Cave записан в " + fresh.path().string() +
+                         "/, картинка игры res/Cave.png положена; готов для игры.\n");
+    EXPECT_EQ(r.err, "kestrom: 2nd.tmx не записан: Имя уровня не может начинаться с цифры «2»: первой должна быть "
+                     "латинская буква\n");
+    EXPECT_EQ(namesIn(fresh / "src"), (std::vector<std::string>{"Cave.java", "Etap2.java", "Ogcave.java", "Ogetap2.java"}));
+}
+
+TEST_F(Program, TmxCommandLinesItCannotFollowAreRefused)
+{
+    writeProject();
+    const std::string dir = quoted(root.string());
+    struct Case {
+        std::string arguments, said;
+    };
+    for (const Case& c : {Case{"--import-tmx " + dir + "/a.tmx", "последней нужна папка проекта"},
+                          Case{"--import-tmx a.tmx b.tmx " + dir + " --level Forest", "--level бывает только с одной картой"},
+                          Case{"--export-tmx " + dir, "нужен один файл карты"},
+                          Case{"--export-tmx " + dir + " a.tmx b.tmx", "нужен один файл карты"},
+                          Case{"--export-tmx " + dir + " a.tmx --check " + dir, "лишние аргументы"},
+                          Case{"--export-tmx " + dir + " " + dir + "/a.tmx --level Nothing", "нет уровня «Nothing»"},
+                          Case{"--import-tmx " + dir + "/missing.tmx " + dir, "missing.tmx не записан: missing.tmx: файл не прочитать"}}) {
+        const ProgramRun r = run(c.arguments, batchEnvironment);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.arguments << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(root / "a.tmx"));
+}
+
 TEST_F(Program, CheckOfADamagedTilesetExitsTwo)
 {
     writeProject();

@@ -5,6 +5,11 @@
 
 #include "codegen/generation_run.h"
 #include "codegen/init_code_size.h"
+#include "codegen/level_class_writer.h"
+#include "codegen/level_sources_reader.h"
+#include "codegen/obstacle_class_writer.h"
+#include "model/level_document.h"
+#include "model/tile_slicing.h"
 #include "tests/codegen/codegen_fixture.h"
 #include "tests/codegen/java_tool.h"
 #include "tests/codegen/level_table.h"
@@ -136,6 +141,63 @@ INSTANTIATE_TEST_SUITE_P(JustUnderAndOver, InitCodeLimit,
                          ::testing::Values(LimitCase{"AtTheLimit", 26, MaxMethodCodeBytes, true},
                                            LimitCase{"OneByteOver", 27, MaxMethodCodeBytes + 1, false}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Two levels of one project: each pair compiles beside the other (no class
+// of one clashes with the other's), runs as its own level, and reads back
+// into the very bytes it was generated as.
+TEST_F(ProjectFolder, TwoNamedLevelsInOneProjectCompileRunAndReadBack)
+{
+    const std::vector<std::pair<std::string, std::string>> levels = {{"Etap1", "WorkedExample"},
+                                                                     {"Forest_2", "TallFieldWithLargeSlots"}};
+    std::string sources;
+    for (const auto& entry : fs::recursive_directory_iterator(stubs))
+        if (entry.path().extension() == ".java" && entry.path().filename() != "GeneratedCheck.java")
+            sources += " " + quoted(entry.path());
+    for (const auto& [name, layout] : levels) {
+        auto level = freshModel();
+        level->projectDir = model->projectDir;
+        layOf(layout)(*level);
+        generateLevelSources(*level, name);
+        sources += " " + quoted(fs::path(levelClassPath(model->projectDir, name))) + " " +
+                   quoted(fs::path(obstacleClassPath(model->projectDir, name)));
+    }
+    // Each level built as the game builds it, through its own two classes.
+    writeBytes(root / "BothLevels.java",
+               "import javax.microedition.lcdui.Graphics;\n"
+               "public class BothLevels {\n"
+               "  public static void main(String[] args) {\n"
+               "    Etap1 a = new Etap1(); a.paint0(new Graphics(), 240, 320); a.init();\n"
+               "    Ogetap1 oa = new Ogetap1(); oa.init();\n"
+               "    Forest_2 b = new Forest_2(); b.paint0(new Graphics(), 240, 320); b.init();\n"
+               "    Ogforest_2 ob = new Ogforest_2(); ob.init();\n"
+               "    System.out.print(a.adfon + \" \" + a.fonPole.getColumns() + \"x\" + a.fonPole.getRows() + \" \" +\n"
+               "                     oa.ogrkol + \" \" + oa.bx + \"; \" + b.adfon + \" \" + b.fonPole.getColumns() + \"x\" +\n"
+               "                     b.fonPole.getRows() + \" \" + ob.ogrkol + \" \" + ob.bx);\n"
+               "  }\n"
+               "}\n");
+    const fs::path classes = root / "classes";
+    fs::create_directory(classes);
+    const fs::path javacOutput = root / "javac.txt";
+    ASSERT_EQ(run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources + " " +
+                      quoted(root / "BothLevels.java"),
+                  javacOutput),
+              0)
+        << readBytes(javacOutput);
+    const fs::path javaOutput = root / "java.txt";
+    ASSERT_EQ(run(std::string(KESTROM_JAVA) + " -cp " + quoted(classes) + " BothLevels", javaOutput), 0)
+        << readBytes(javaOutput);
+    EXPECT_EQ(readBytes(javaOutput), "/Etap1.png 3x2 2 200; /Forest_2.png 2x4 0 0");
+
+    for (const auto& [name, layout] : levels) {
+        const std::string levelBytes = readBytes(levelClassPath(model->projectDir, name));
+        const std::string obstacleBytes = readBytes(obstacleClassPath(model->projectDir, name));
+        LevelDocument reread;
+        reread.open(readLevelSources(model->projectDir, name), {}, model->projectDir, 0, 0, PaletteGridRows,
+                    startControls());
+        EXPECT_TRUE(levelClassText(reread.level(), name).view() == levelBytes) << name;
+        EXPECT_TRUE(obstacleClassText(reread.level(), name).view() == obstacleBytes) << name;
+    }
+}
 
 } // namespace
 } // namespace kestrom::test

@@ -123,11 +123,15 @@ std::vector<MarkupCase> markupCases()
 INSTANTIATE_TEST_SUITE_P(Markups, ObstacleClassMarkup, ::testing::ValuesIn(markupCases()),
                          [](const auto& testCase) { return testCase.param.name; });
 
-TEST_F(ObstacleClassFile, FileNameFollowsTheLevelNameInLowerCaseClassStaysOgetap0)
+// javac refuses a public class in a file of another name, so the class follows
+// the file: "Og" and the level name in lower case, "Ogetap0" only for "Etap0".
+TEST_F(ObstacleClassFile, FileAndClassFollowTheLevelNameInLowerCase)
 {
     generateLevelSources(*model, "ForEST2");
     const std::string written = readBytes(src() / "Ogforest2.java");
-    EXPECT_EQ(written, workedObstacleClass);
+    std::string expected = workedObstacleClass;
+    expected.replace(expected.find("class Ogetap0 "), 14, "class Ogforest2 ");
+    EXPECT_EQ(written, expected);
     EXPECT_FALSE(fs::exists(obstacleFile()));
     EXPECT_FALSE(fs::exists(src() / "OgForEST2.java"));
 }

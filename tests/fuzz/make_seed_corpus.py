@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpora: small PNGs of every colour type, depth,
 interlacing and transparency kind, BMPs of every depth the reader takes, generated
-level and obstacle class files, and a few runs of model operations."""
+level and obstacle class files, TMX maps in every encoding, and a few runs of model operations."""
+import base64
+import gzip
 import os
 import re
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -162,11 +166,11 @@ def level_class(p, columns, rows, tile_width, tile_height, cells, name="Etap0"):
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def obstacle_class(p, obstacles, entrance):
+def obstacle_class(p, obstacles, entrance, name="Etap0"):
     count = len(obstacles)
     assignments = "".join(f"ogr[{k}][{column}]={value};" for k, rect in enumerate(obstacles, 1)
                           for column, value in enumerate(rect, 1))
-    lines = [p["classHeader"],
+    lines = [p["classHeaderStart"] + "Og" + name.lower() + p["classHeaderEnd"],
              f'{p["arrayStart"]}{20 if count < 20 else count + 1}{p["arrayCount"]}{count};',
              f"{assignments}bx={entrance[0]};by={entrance[1]};",
              p["provStart"], p["provLeftRight"], p["provDownUp"], ""]
@@ -186,9 +190,60 @@ def sources():
     yield "obstacles-twenty", b"\1" + obstacle_class(p, [(k, k + 1, k + 30, k + 40) for k in range(20)], (1, 2))
 
 
+def tmx_data(gids, how):
+    """A TMX layer's <data> in one of Tiled's encodings."""
+    if how == "csv":
+        return '<data encoding="csv">\n' + ",\n".join(str(g) for g in gids) + "\n</data>"
+    if how == "xml":
+        return "<data>" + "".join(f'<tile gid="{g}"/>' if g else "<tile/>" for g in gids) + "</data>"
+    raw = b"".join(struct.pack("<I", g) for g in gids)
+    if how == "base64":
+        return '<data encoding="base64">' + base64.b64encode(raw).decode() + "</data>"
+    if how == "zlib":
+        packed = zlib.compress(raw, 9)
+    elif how == "gzip":
+        packed = gzip.compress(raw, mtime=0)
+    else:
+        packed = subprocess.run(["zstd", "-q", "-c", "-19"], input=raw, stdout=subprocess.PIPE, check=True).stdout
+    return f'<data encoding="base64" compression="{how}">' + base64.b64encode(packed).decode() + "</data>"
+
+
+def tmx_map(data, tileset=None, objects="", width=3, height=2):
+    tileset = tileset or ('<tileset firstgid="1" name="t" tilewidth="32" tileheight="32" tilecount="15" columns="5">'
+                          '<image source="tiles.png" width="160" height="96"/></tileset>')
+    group = f'<objectgroup id="2" name="m">{objects}</objectgroup>' if objects else ""
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.10" orientation="orthogonal" '
+            f'renderorder="right-down" width="{width}" height="{height}" tilewidth="32" tileheight="32" '
+            f'infinite="0">{tileset}<layer id="1" name="f" width="{width}" height="{height}">{data}</layer>'
+            f'{group}</map>\n').encode()
+
+
+def tmx():
+    """TMX maps: every encoding, the one tileset file the target knows, markup of every kind, refusals."""
+    gids = [1, 2, 3, 0, 4, 15]
+    for how in ("csv", "xml", "base64", "zlib", "gzip", "zstd"):
+        if how == "zstd" and not shutil.which("zstd"):
+            continue
+        yield f"encoding-{how}", tmx_map(tmx_data(gids, how))
+    yield "tileset-file", tmx_map(tmx_data(gids, "csv"), '<tileset firstgid="1" source="set.tsx"/>')
+    yield "markup", tmx_map(tmx_data(gids, "csv"), objects=(
+        '<object id="1" type="obstacle" x="10" y="20" width="40" height="40"/>'
+        '<object id="2" type="obstacle" x="10" y="20" width="40" height="40"><properties>'
+        '<property name="reversed_x" type="bool" value="true"/><property name="reversed_y" type="bool" '
+        'value="true"/></properties></object><object id="3" x="-5" y="700"/>'
+        '<object id="4" name="entrance" type="entrance" x="40" y="41"><point/></object>'
+        '<object id="5" type="guard" x="3" y="4"><point/></object>'
+        '<object id="6" type="exit" x="60" y="10" width="20" height="5"/>'
+        '<object id="7" class="obstacle" x="1.5" y="2.5" width="3.25" height="4"/>'))
+    yield "refused-flipped", tmx_map(tmx_data([1, 2, 0x80000003, 0, 4, 4], "csv"))
+    yield "refused-ellipse", tmx_map(tmx_data(gids, "csv"), objects='<object id="1" x="1" y="1"><ellipse/></object>')
+    yield "one-cell", tmx_map(tmx_data([7], "csv"), width=1, height=1)
+
+
 def main(out):
     for folder, items, suffix in (("png", cases(), ".png"), ("bmp", bitmaps(), ".bmp"),
-                                  ("sources", sources(), ".txt"), ("model", model_runs(), ".ops")):
+                                  ("sources", sources(), ".txt"), ("tmx", tmx(), ".tmx"),
+                                  ("model", model_runs(), ".ops")):
         os.makedirs(os.path.join(out, folder), exist_ok=True)
         for name, data in items:
             with open(os.path.join(out, folder, name + suffix), "wb") as f:

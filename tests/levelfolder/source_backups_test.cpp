@@ -17,10 +17,10 @@ namespace {
 
 class SourceBackups : public LevelFolderTest {
 protected:
-    /// The folder holding this project's backups.
+    /// The folder holding the backups of this project's level Etap0.
     fs::path projectBackups() const
     {
-        return stateFolder.path() / "kestrom" / "backups" / projectBackupsName(canonicalProjectPath(dir()));
+        return stateFolder.path() / "kestrom" / "backups" / projectBackupsName(canonicalProjectPath(dir())) / "Etap0";
     }
 
     std::vector<std::string> backups() const
