@@ -2,10 +2,12 @@
 #include "model/level_document.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
 #include "model/errors.h"
+#include "model/field_tools.h"
 #include "model/level_bounds.h"
 #include "model/number_text.h"
 #include "model/tile_slicing.h"
@@ -309,6 +311,139 @@ void LevelDocument::deleteLastGuardPost()
     finishOpenSteps();
     Scope step(*this, "удаление охраны " + num(model_->guardCount));
     kestrom::deleteLastGuardPost(*model_);
+    announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+}
+
+// ---- The map editor's tools ----
+
+int64_t LevelDocument::fillSpans(const std::vector<CellSpan>& spans, const TileBlock& brush, int32_t originColumn,
+                                 int32_t originRow, const std::string& name)
+{
+    if (spans.empty())
+        return 0;
+    const SpanBounds b = boundsOf(spans);
+    Scope step(*this, name);
+    history_.noteFieldArea(*model_, b.endColumn, b.endRow);
+    const int64_t changed = kestrom::fillSpans(*model_, spans, brush, originColumn, originRow);
+    if (changed > 0) {
+        LevelChange change(LevelChange::Cells);
+        change.cells = {b.column, b.row, b.endColumn - b.column, b.endRow - b.row};
+        announce(change);
+    }
+    return changed;
+}
+
+int64_t LevelDocument::fillRegion(int32_t column, int32_t row, const TileBlock& brush)
+{
+    if (loading_)
+        return 0;
+    finishOpenSteps();
+    const std::vector<CellSpan> region = sameTileRegion(*model_, column, row);
+    int64_t cells = 0;
+    for (const CellSpan& s : region)
+        cells += s.count;
+    return fillSpans(region, brush, column, row, "заливка: " + countText(cells, "клетка", "клетки", "клеток"));
+}
+
+int64_t LevelDocument::fillRectangle(int32_t column1, int32_t row1, int32_t column2, int32_t row2,
+                                     const TileBlock& brush)
+{
+    if (loading_)
+        return 0;
+    finishOpenSteps();
+    const std::vector<CellSpan> spans = rectangleSpans(*model_, column1, row1, column2, row2);
+    const SpanBounds b = boundsOf(spans);
+    return fillSpans(spans, brush, column1, row1,
+                     "прямоугольник " + pair(b.endColumn - b.column, b.endRow - b.row, " × "));
+}
+
+int64_t LevelDocument::stampBlock(int32_t column, int32_t row, const TileBlock& block)
+{
+    if (loading_)
+        return 0;
+    if (!stroke_)
+        finishOpenSteps();
+    Scope step(*this, "блок в клетку " + pair(column, row, ", "));
+    const int64_t right = std::clamp<int64_t>(int64_t{column} + block.columns, 0, model_->fieldColumns);
+    const int64_t bottom = std::clamp<int64_t>(int64_t{row} + block.rows, 0, model_->fieldRows);
+    history_.noteFieldArea(*model_, int32_t(right), int32_t(bottom));
+    const int64_t changed = kestrom::stampBlock(*model_, column, row, block);
+    if (changed > 0) {
+        LevelChange change(LevelChange::Cells);
+        const int32_t left = std::max(0, column), top = std::max(0, row);
+        change.cells = {left, top, int32_t(right) - left, int32_t(bottom) - top};
+        announce(change);
+    }
+    return changed;
+}
+
+int64_t LevelDocument::replaceTile(int32_t from, int32_t to)
+{
+    if (loading_ || !inTable(to))
+        return 0;
+    finishOpenSteps();
+    Scope step(*this, "замена фрагмента " + num(from) + " на " + num(to));
+    history_.noteFieldArea(*model_, model_->fieldColumns, model_->fieldRows);
+    const int64_t replaced = from == to ? 0 : kestrom::replaceTile(*model_, from, to);
+    if (replaced > 0) {
+        LevelChange change(LevelChange::Cells);
+        change.cells = {0, 0, model_->fieldColumns, model_->fieldRows};
+        announce(change);
+    }
+    return replaced;
+}
+
+void LevelDocument::resizeField(int32_t columns, int32_t rows)
+{
+    if (loading_)
+        return;
+    finishOpenSteps();
+    Scope step(*this, "размер поля " + pair(columns, rows, " × "));
+    history_.setControlsBefore(shown_);
+    kestrom::resizeField(*model_, columns, rows);
+    const int64_t width = int64_t{model_->fieldColumns} * model_->tileWidth;
+    const int64_t height = int64_t{model_->fieldRows} * model_->tileHeight;
+    shown_.hasSizing = true;
+    shown_.fieldText = sizeText(double(width), double(height));
+    shown_.markupWidth = int32_t(std::clamp<int64_t>(width, 0, INT32_MAX));
+    shown_.markupHeight = int32_t(std::clamp<int64_t>(height, 0, INT32_MAX));
+    history_.setControlsAfter(shown_);
+    ControlValues sizing = shown_;
+    sizing.hasSplitCounts = false;
+    LevelChange change(LevelChange::Sizes | LevelChange::Cells, ChangeCause::Edit, &sizing);
+    change.cells = {0, 0, model_->fieldColumns, model_->fieldRows};
+    announce(change);
+}
+
+bool LevelDocument::deleteObstacle(int32_t k)
+{
+    if (loading_ || k < 1 || k > model_->obstacleCount)
+        return false;
+    finishOpenSteps();
+    Scope step(*this, "удаление преграды " + num(k));
+    kestrom::deleteObstacle(*model_, k);
+    announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+    return true;
+}
+
+bool LevelDocument::moveObstacle(int32_t k, int32_t dx, int32_t dy)
+{
+    if (loading_ || k < 1 || k > model_->obstacleCount)
+        return false;
+    finishOpenSteps();
+    Scope step(*this, "сдвиг преграды " + num(k));
+    kestrom::moveObstacle(*model_, k, dx, dy);
+    announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
+    return true;
+}
+
+void LevelDocument::moveEntrance(int32_t dx, int32_t dy)
+{
+    if (loading_)
+        return;
+    finishOpenSteps();
+    Scope step(*this, "сдвиг входа");
+    kestrom::moveEntrance(*model_, dx, dy);
     announceMarkup(MarkupMark(MarkupMark::Redraw), 0);
 }
 

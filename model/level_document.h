@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "model/field_composition.h"
+#include "model/field_tools.h"
 #include "model/level_change.h"
 #include "model/level_content.h"
 #include "model/level_model.h"
 #include "model/level_value.h"
 #include "model/markup.h"
+#include "model/tile_block.h"
 #include "model/undo_history.h"
 
 namespace kestrom {
@@ -70,6 +72,27 @@ public:
     void deleteLastObstacle();
     void deleteLastGuardPost();
 
+    // ---- The map editor's tools, each one step (a stamp within a stroke joins it) ----
+
+    /// Fills the cells that hold the same tile as (column, row) and touch it by a
+    /// side, inside the field, with brush repeated from there. The cells changed;
+    /// 0, and no step, when nothing would change.
+    int64_t fillRegion(int32_t column, int32_t row, const TileBlock& brush);
+    /// Fills the rectangle between two cells, both included, with brush repeated
+    /// from the first.
+    int64_t fillRectangle(int32_t column1, int32_t row1, int32_t column2, int32_t row2, const TileBlock& brush);
+    /// Lays block with its top-left corner at (column, row).
+    int64_t stampBlock(int32_t column, int32_t row, const TileBlock& block);
+    /// Every cell of the field holding from gets to.
+    int64_t replaceTile(int32_t from, int32_t to);
+    /// The field becomes columns x rows cells, keeping the cells that stay inside;
+    /// the markup picture and "реал." follow its size in pixels.
+    void resizeField(int32_t columns, int32_t rows);
+    /// Removes obstacle k; the later ones move down one number. False when there is none.
+    bool deleteObstacle(int32_t k);
+    bool moveObstacle(int32_t k, int32_t dx, int32_t dy);
+    void moveEntrance(int32_t dx, int32_t dy);
+
     // ---- Strokes: cells set one by one, one step from begin to end ----
 
     void beginStroke();
@@ -117,6 +140,8 @@ private:
     class Scope;
     void announce(LevelChange change);
     void announceMarkup(MarkupMark mark, uint32_t parts);
+    int64_t fillSpans(const std::vector<CellSpan>& spans, const TileBlock& brush, int32_t originColumn,
+                      int32_t originRow, const std::string& name);
     void closeMarkupStep(const std::string& name);
     const UndoStep* move(bool forward);
     void resetLevel();

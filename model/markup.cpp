@@ -1,6 +1,9 @@
 // The markup layers' editing rules.
 #include "model/markup.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace kestrom {
 
 void beginDrag(LevelModel& model, int32_t x, int32_t y) { model.dragStart = TPoint{x, y}; }
@@ -72,6 +75,55 @@ MarkupEffect markupReleased(LevelModel& model, MarkupTool tool, int32_t x, int32
     default:
         return {};
     }
+}
+
+int32_t obstacleAt(const LevelData& level, int32_t x, int32_t y)
+{
+    for (int32_t k = std::min(level.obstacleCount, MaxMarks); k >= 1; --k) {
+        const TRect& o = level.obstacles[k];
+        if (x >= std::min(o.Left, o.Right) && x <= std::max(o.Left, o.Right) && y >= std::min(o.Top, o.Bottom) &&
+            y <= std::max(o.Top, o.Bottom))
+            return k;
+    }
+    return NotAdded;
+}
+
+bool onEntrance(const LevelData& level, int32_t x, int32_t y)
+{
+    const int64_t dx = int64_t{x} - level.entrance.Left, dy = int64_t{y} - level.entrance.Top;
+    return dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2;
+}
+
+bool deleteObstacle(LevelData& level, int32_t k)
+{
+    if (k < 1 || k > level.obstacleCount)
+        return false;
+    std::copy(level.obstacles + k + 1, level.obstacles + level.obstacleCount + 1, level.obstacles + k);
+    --level.obstacleCount;
+    return true;
+}
+
+namespace {
+
+int32_t movedBy(int32_t value, int32_t by)
+{
+    return int32_t(std::clamp<int64_t>(int64_t{value} + by, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+bool moveObstacle(LevelData& level, int32_t k, int32_t dx, int32_t dy)
+{
+    if (k < 1 || k > level.obstacleCount)
+        return false;
+    TRect& o = level.obstacles[k];
+    o = {movedBy(o.Left, dx), movedBy(o.Top, dy), movedBy(o.Right, dx), movedBy(o.Bottom, dy)};
+    return true;
+}
+
+void moveEntrance(LevelData& level, int32_t dx, int32_t dy)
+{
+    level.entrance = {movedBy(level.entrance.Left, dx), movedBy(level.entrance.Top, dy), 0, 0};
 }
 
 } // namespace kestrom

@@ -30,6 +30,22 @@ void deleteLastGuardPost(LevelModel& model);
 void setEntrance(LevelModel& model, int32_t x, int32_t y);
 void setExitZone(LevelModel& model, int32_t x, int32_t y);
 
+/// The newest obstacle whose rectangle (its corners in either order, edges
+/// included) holds (x, y), or NotAdded when none does.
+int32_t obstacleAt(const LevelData& level, int32_t x, int32_t y);
+
+/// Whether (x, y) lies on the entrance's mark, the circle around its point.
+bool onEntrance(const LevelData& level, int32_t x, int32_t y);
+
+/// Removes obstacle k (1..obstacleCount); the later ones move down one number,
+/// as the generated class numbers them. False when there is no obstacle k.
+bool deleteObstacle(LevelData& level, int32_t k);
+
+/// Moves obstacle k, or the entrance, by (dx, dy), each corner stopping at the
+/// edge of the 32-bit range. False when there is no obstacle k.
+bool moveObstacle(LevelData& level, int32_t k, int32_t dx, int32_t dy);
+void moveEntrance(LevelData& level, int32_t dx, int32_t dy);
+
 /// What a press or a release did under the tool in force.
 struct MarkupEffect {
     enum Kind { Nothing, DragBegun, GuardPostAdded, EntranceSet, ObstacleAdded, ExitZoneSet };

@@ -34,9 +34,10 @@ void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32
             std::memcpy(area.data() + size_t(c) * size_t(rows), map[c], sizeof(int32_t) * size_t(rows));
         return;
     }
+    // The area noted first keeps its first values; only what lies beyond it is noted cell by cell.
     for (int32_t c = 0; c < columns; ++c)
-        for (int32_t r = 0; r < rows; ++r)
-            note(map, c, r);
+        for (int32_t r = c < areaColumns ? areaRows : 0; r < rows; ++r)
+            cells.push_back(Noted{c, r, map[c][r]});
 }
 
 MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
