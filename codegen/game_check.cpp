@@ -215,37 +215,40 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
     checkEntranceInWalls(model, findings);
 }
 
-void checkObstacles(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
+// What the game does with obstacle k: outside the field, without area, or never seen by prov.
+void checkObstacle(const LevelModel& model, int32_t k, int64_t width, int64_t height, std::vector<Finding>& findings)
 {
     const std::string field = "поля " + sizeText(width, height) + " пикселей";
-    for (int32_t k = 1; k <= std::clamp(model.obstacleCount, 0, TableSize - 1); ++k) {
-        const TRect& o = model.obstacles[k];
-        const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);
-        auto find = [&](FindingKind kind, const std::string& text) {
-            findings.push_back({kind, -1, -1, 0, k, name + text});
-        };
-        if (std::min(o.Left, o.Right) < 0 || std::min(o.Top, o.Bottom) < 0 || std::max(o.Left, o.Right) > width ||
-            std::max(o.Top, o.Bottom) > height) {
-            find(FindingKind::ObstacleOutsideField,
-                 " выходит за пределы " + field + ", куда герой не попадёт: перерисуйте её внутри поля");
-        }
-        if (o.Top == o.Bottom) {
-            find(FindingKind::ObstacleWithoutArea,
-                 " нулевой высоты, и игра никогда не остановит у неё героя: перерисуйте её с высотой");
-        } else if (o.Left == o.Right) {
-            find(FindingKind::ObstacleWithoutArea,
-                 " нулевой ширины станет в игре тонкой стенкой: перерисуйте её прямоугольником");
-        }
-        // prov's tests need Bottom - Top >= 2 and Left - Right <= 10; the corners are
-        // written as they were dragged, so a drag the other way gives a rectangle it never sees.
-        const std::string never = ", и игра её не видит: перерисуйте её ";
-        if (o.Top > o.Bottom)
-            find(FindingKind::ObstacleNeverBlocks, " нарисована снизу вверх" + never + "сверху вниз");
-        else if (int64_t{o.Bottom} - o.Top == 1)
-            find(FindingKind::ObstacleNeverBlocks, " высотой в 1 пиксель" + never + "выше");
-        if (int64_t{o.Left} - o.Right > 10)
-            find(FindingKind::ObstacleNeverBlocks, " нарисована справа налево" + never + "слева направо");
+    const TRect& o = model.obstacles[k];
+    const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);
+    auto find = [&](FindingKind kind, const std::string& text) { findings.push_back({kind, -1, -1, 0, k, name + text}); };
+    if (std::min(o.Left, o.Right) < 0 || std::min(o.Top, o.Bottom) < 0 || std::max(o.Left, o.Right) > width ||
+        std::max(o.Top, o.Bottom) > height) {
+        find(FindingKind::ObstacleOutsideField,
+             " выходит за пределы " + field + ", куда герой не попадёт: перерисуйте её внутри поля");
     }
+    if (o.Top == o.Bottom) {
+        find(FindingKind::ObstacleWithoutArea,
+             " нулевой высоты, и игра никогда не остановит у неё героя: перерисуйте её с высотой");
+    } else if (o.Left == o.Right) {
+        find(FindingKind::ObstacleWithoutArea,
+             " нулевой ширины станет в игре тонкой стенкой: перерисуйте её прямоугольником");
+    }
+    // prov's tests need Bottom - Top >= 2 and Left - Right <= 10; the corners are
+    // written as they were dragged, so a drag the other way gives a rectangle it never sees.
+    const std::string never = ", и игра её не видит: перерисуйте её ";
+    if (o.Top > o.Bottom)
+        find(FindingKind::ObstacleNeverBlocks, " нарисована снизу вверх" + never + "сверху вниз");
+    else if (int64_t{o.Bottom} - o.Top == 1)
+        find(FindingKind::ObstacleNeverBlocks, " высотой в 1 пиксель" + never + "выше");
+    if (int64_t{o.Left} - o.Right > 10)
+        find(FindingKind::ObstacleNeverBlocks, " нарисована справа налево" + never + "слева направо");
+}
+
+void checkObstacles(const LevelModel& model, int64_t width, int64_t height, std::vector<Finding>& findings)
+{
+    for (int32_t k = 1; k <= std::clamp(model.obstacleCount, 0, TableSize - 1); ++k)
+        checkObstacle(model, k, width, height, findings);
 }
 
 void checkMarkup(const LevelModel& model, std::vector<Finding>& findings)
@@ -337,6 +340,15 @@ std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFac
     checkMarkup(model, findings);
     checkHeap(model, gameImage, phone, findings);
     checkJar(model, gameImage, phone, levelName, findings);
+    return findings;
+}
+
+std::vector<Finding> checkObstacleForGame(const LevelModel& model, int32_t k)
+{
+    std::vector<Finding> findings;
+    if (k >= 1 && k <= std::min(model.obstacleCount, TableSize - 1))
+        checkObstacle(model, k, int64_t(model.fieldColumns) * model.tileWidth, int64_t(model.fieldRows) * model.tileHeight,
+                      findings);
     return findings;
 }
 

@@ -59,6 +59,10 @@ std::vector<Finding> checkLevelForGame(const LevelModel& model, const PictureFac
                                        const PhoneProfile& phone = defaultPhoneProfile(),
                                        const std::string& levelName = LevelName);
 
+/// What the game check says of obstacle k alone: outside the field, without
+/// area, drawn so that the game never sees it. Nothing for a good one.
+std::vector<Finding> checkObstacleForGame(const LevelModel& model, int32_t k);
+
 /// The game's picture below the project folder: res/ + levelName + ".png".
 std::string gameImagePath(const std::string& projectDir, const std::string& levelName);
 

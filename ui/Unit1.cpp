@@ -28,12 +28,15 @@
 #include "model/tile_slicing.h"
 #include "ui/crash_recovery.h"
 #include "ui/error_advice.h"
+#include "ui/field_brush.h"
 #include "ui/field_strokes.h"
+#include "ui/field_tools.h"
 #include "ui/field_view.h"
 #include "ui/keyboard_markup.h"
 #include "ui/level_file_commands.h"
 #include "ui/level_words.h"
 #include "ui/markup_picture.h"
+#include "ui/markup_tools.h"
 #include "ui/markup_view.h"
 #include "ui/palette_view.h"
 #include "ui/play_test.h"
@@ -173,7 +176,10 @@ TForm1::~TForm1()
     DrawGrid2->OnStrokeBegin = nullptr;
     DrawGrid2->OnStrokeCell = nullptr;
     DrawGrid2->OnStrokeEnd = nullptr;
-    DrawGrid2->OnCellPick = nullptr;
+    DrawGrid2->OnCellDragBegin = nullptr;
+    DrawGrid2->OnCellDragMove = nullptr;
+    DrawGrid2->OnCellDragEnd = nullptr;
+    DrawGrid2->OnCellDragCancel = nullptr;
     DrawGrid2->OnMouseMove = nullptr;
     DrawGrid2->OnMouseLeave = nullptr;
 }
@@ -201,9 +207,16 @@ void TForm1::listenToTheLevel()
     pointerHints_ = std::make_unique<PointerHints>(document_, pages_);
     projectOpening_ = std::make_unique<ProjectOpening>(document_, pages_);
     undoCommands_ = std::make_unique<UndoCommands>(document_, pages_);
-    strokes_ = std::make_unique<FieldStrokes>(document_, pages_);
+    brush_ = std::make_unique<FieldBrush>(document_);
+    strokes_ = std::make_unique<FieldStrokes>(document_, pages_, *brush_);
+    fieldTools_ = std::make_unique<FieldTools>(document_, pages_, *brush_);
     picking_ = std::make_unique<TilePicking>(document_, pages_);
     keyboardMarkup_ = std::make_unique<KeyboardMarkup>(document_, pages_);
+    markupTools_ = std::make_unique<MarkupTools>(document_, pages_, [this]() -> std::optional<QPoint> {
+        if (!keyboardMarkup_->shown())
+            return std::nullopt;
+        return keyboardMarkup_->point();
+    });
     fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
     playTest_ = std::make_unique<PlayTest>(document_, pages_, [this] { pereris(); });
     crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
@@ -216,6 +229,8 @@ void TForm1::listenToTheLevel()
     document_.listen(this, [this](const LevelChange& c) { fieldView_->changed(c); });
     document_.listen(this, [this](const LevelChange& c) { markupView_->changed(c); });
     document_.listen(this, [this](const LevelChange& c) { pointerHints_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { brush_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { fieldTools_->changed(c); });
     document_.listen(this, [this](const LevelChange& c) { playTest_->changed(c); });
     document_.listenHistory(this, [this] {
         setWindowModified(!document_.isClean());
@@ -526,9 +541,16 @@ void TForm1::Image3MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
     const TPoint start = level().dragStart;
     const MarkupEffect did = document_.markupRelease(markupTool(), x, y);
     const QString span = QStringLiteral("от %1, %2 до %3, %4").arg(start.X).arg(start.Y).arg(x).arg(y);
-    if (did.kind == MarkupEffect::ObstacleAdded)
-        say(did.number == NotAdded ? QStringLiteral("Преград уже %1: больше не добавить").arg(MaxMarks)
-                                   : QStringLiteral("Преграда %1: %2").arg(did.number).arg(span));
+    if (did.kind == MarkupEffect::ObstacleAdded && did.number == NotAdded) {
+        say(QStringLiteral("Преград уже %1: больше не добавить").arg(MaxMarks));
+    } else if (did.kind == MarkupEffect::ObstacleAdded) {
+        // What the game will make of an obstacle drawn the wrong way is said now, not only at the generation.
+        QString line = QStringLiteral("Преграда %1: %2").arg(did.number).arg(span);
+        for (const Finding& f : checkObstacleForGame(level(), did.number))
+            if (f.kind != FindingKind::ObstacleOutsideField)
+                line += QStringLiteral(". ") + QString::fromStdString(f.text);
+        say(line);
+    }
     else if (did.kind == MarkupEffect::ExitZoneSet)
         say(QStringLiteral("Область выхода: %1").arg(span));
 }

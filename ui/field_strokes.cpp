@@ -3,12 +3,14 @@
 
 #include "model/level_document.h"
 #include "ui/editor_pages.h"
+#include "ui/field_brush.h"
 #include "ui/level_words.h"
 #include "widgets/draw_grid.h"
 
 namespace kestrom {
 
-FieldStrokes::FieldStrokes(LevelDocument& document, const EditorPages& pages) : document_(document), pages_(pages)
+FieldStrokes::FieldStrokes(LevelDocument& document, const EditorPages& pages, const FieldBrush& brush)
+    : document_(document), pages_(pages), brush_(brush)
 {
     DrawGrid* grid = pages.composition.DrawGrid2;
     grid->OnStrokeBegin = [this](Qt::KeyboardModifiers m) { begin(m); };
@@ -21,7 +23,7 @@ void FieldStrokes::begin(Qt::KeyboardModifiers modifiers)
     emptying_ = modifiers.testFlag(Qt::ShiftModifier);
     changed_ = 0;
     document_.beginStroke();
-    if (!emptying_ && document_.level().selectedTile == 0)
+    if (!emptying_ && !brush_.isBlock() && document_.level().selectedTile == 0)
         pages_.say(QStringLiteral("Сначала выберите фрагмент: мазок правой кнопкой кладёт выбранный фрагмент"));
 }
 
@@ -30,6 +32,10 @@ void FieldStrokes::cell(int col, int row)
     // An undo in the middle of a stroke closed its step: the rest of it lays nothing.
     if (!document_.strokeOpen())
         return;
+    if (!emptying_ && brush_.isBlock()) {
+        changed_ += int(document_.stampBlock(col, row, *brush_.block()));
+        return;
+    }
     const int32_t slot = emptying_ ? 0 : document_.level().selectedTile;
     if (!emptying_ && slot == 0)
         return;

@@ -5,16 +5,18 @@
 
 namespace kestrom {
 
+class FieldBrush;
 class LevelDocument;
 struct EditorPages;
 
 /// One stroke, from the right button's press to its release, is one undo step.
-/// A cell already as the stroke would make it is left alone. Without a picked
-/// tile a stroke without Shift lays nothing. The field view paints each cell as
-/// the document announces it.
+/// A cell already as the stroke would make it is left alone. With a block as the
+/// brush every cell passed gets the whole block, its top-left corner there.
+/// Without a picked tile a stroke without Shift lays nothing. The field view
+/// paints each cell as the document announces it.
 class FieldStrokes {
 public:
-    FieldStrokes(LevelDocument& document, const EditorPages& pages);
+    FieldStrokes(LevelDocument& document, const EditorPages& pages, const FieldBrush& brush);
 
 private:
     void begin(Qt::KeyboardModifiers modifiers);
@@ -23,6 +25,7 @@ private:
 
     LevelDocument& document_;
     const EditorPages& pages_;
+    const FieldBrush& brush_;
     bool emptying_ = false;
     int changed_ = 0;
 };

@@ -23,6 +23,8 @@ public:
     KeyboardMarkup(const LevelDocument& document, const EditorPages& pages);
 
     QPoint point() const { return point_; }
+    /// Whether the crosshair shows: the keyboard is on the picture.
+    bool shown() const { return focused_; }
     bool pressed() const { return pressed_; }
 
     /// A key on the markup picture; false when it is not one of these.

@@ -1,11 +1,10 @@
-// The tileset view's and the field's picks.
+// The tileset view's picks.
 #include "ui/tile_picking.h"
 
 #include "model/field_composition.h"
 #include "model/level_document.h"
 #include "ui/editor_pages.h"
 #include "ui/level_words.h"
-#include "widgets/draw_grid.h"
 #include "widgets/image.h"
 
 namespace kestrom {
@@ -16,7 +15,6 @@ TilePicking::TilePicking(LevelDocument& document, const EditorPages& pages) : do
         if (button == Qt::LeftButton)
             pickAt(x, y);
     };
-    pages.composition.DrawGrid2->OnCellPick = [this](int c, int r) { pickFieldCell(c, r); };
 }
 
 void TilePicking::pickAt(int x, int y)
@@ -27,13 +25,6 @@ void TilePicking::pickAt(int x, int y)
         return;
     }
     pick(slot, QStringLiteral("из набора"));
-}
-
-void TilePicking::pickFieldCell(int col, int row)
-{
-    if (!inTable(col, row))
-        return;
-    pick(document_.level().fieldMap[col][row], QStringLiteral("из клетки %1, %2").arg(col).arg(row));
 }
 
 void TilePicking::pick(int32_t slot, const QString& where)

@@ -1,4 +1,4 @@
-// Picking any tile: a click on the tileset view, or the middle button on a field cell.
+// Picking any tile: a click on the tileset view.
 #pragma once
 
 #include <QString>
@@ -10,15 +10,13 @@ class LevelDocument;
 struct EditorPages;
 
 /// A left click on the tileset view picks the tile of the last split under the
-/// pointer, any of them, not only the 75 the palettes hold; the middle button on
-/// a field cell picks that cell's tile. The previews show it as a palette pick
-/// shows it, and the status bar names it. A pick is no undo step.
+/// pointer, any of them, not only the 75 the palettes hold. The previews show it
+/// as a palette pick shows it, and the status bar names it. A pick is no undo step.
 class TilePicking {
 public:
     TilePicking(LevelDocument& document, const EditorPages& pages);
 
     void pickAt(int x, int y);
-    void pickFieldCell(int col, int row);
 
 private:
     void pick(int32_t slot, const QString& where);

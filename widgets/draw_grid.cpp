@@ -167,6 +167,7 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     paintCells(p, exposed & client);
     p.setClipRect(exposed);
     paintFocusFrame(p);
+    paintOutline(p);
 }
 
 // The backing picture inside `area`, in widget coordinates, its grid lines brought up to date first.
@@ -236,19 +237,25 @@ void DrawGrid::mousePressEvent(QMouseEvent* event)
 {
     setFocusVisible(false);
     const QPoint p = event->position().toPoint() - clientOrigin();
-    if (event->button() == Qt::RightButton && !stroking_) {
+    const bool dragsCells = (event->button() == Qt::RightButton && event->modifiers().testFlag(Qt::ControlModifier)) ||
+                            event->button() == Qt::MiddleButton;
+    if (dragsCells && !stroking_ && dragButton_ == Qt::NoButton) {
+        const QPoint cell = MouseToCell(p.x(), p.y());
+        if (cell.x() < 0)
+            return;
+        dragButton_ = event->button();
+        dragCell_ = cell;
+        if (OnCellDragBegin)
+            runHandler([&] { OnCellDragBegin(event->button(), event->modifiers(), cell); });
+        return;
+    }
+    if (event->button() == Qt::RightButton && !stroking_ && dragButton_ == Qt::NoButton) {
         stroking_ = true;
         strokeAt_ = p;
         strokeCell_ = QPoint(-1, -1);
         if (OnStrokeBegin)
             runHandler([&] { OnStrokeBegin(event->modifiers()); });
         strokeTo(p);
-        return;
-    }
-    if (event->button() == Qt::MiddleButton) {
-        const QPoint cell = MouseToCell(p.x(), p.y());
-        if (cell.x() >= 0 && OnCellPick)
-            runHandler([&] { OnCellPick(cell.x(), cell.y()); });
         return;
     }
     if (event->button() != Qt::LeftButton || (event->modifiers() & Qt::ShiftModifier))
@@ -263,12 +270,27 @@ void DrawGrid::mouseMoveEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint() - clientOrigin();
     if (stroking_ && (event->buttons() & Qt::RightButton))
         strokeTo(p);
+    if (dragButton_ != Qt::NoButton && (event->buttons() & dragButton_)) {
+        const QPoint cell = nearestCell(p);
+        if (cell != dragCell_) {
+            dragCell_ = cell;
+            if (OnCellDragMove)
+                runHandler([&] { OnCellDragMove(cell); });
+        }
+    }
     if (OnMouseMove)
         runHandler([&] { OnMouseMove(p.x(), p.y()); });
 }
 
 void DrawGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (dragButton_ != Qt::NoButton && event->button() == dragButton_) {
+        dragButton_ = Qt::NoButton;
+        const QPoint cell = nearestCell(event->position().toPoint() - clientOrigin());
+        if (OnCellDragEnd)
+            runHandler([&] { OnCellDragEnd(cell); });
+        return;
+    }
     if (event->button() != Qt::RightButton || !stroking_)
         return;
     strokeTo(event->position().toPoint() - clientOrigin());
@@ -281,6 +303,59 @@ void DrawGrid::hideEvent(QHideEvent* event)
     // A page switch in the middle of a stroke ends it: no release would reach a hidden grid.
     if (stroking_)
         endStroke();
+    cancelCellDrag();
+}
+
+void DrawGrid::cancelCellDrag()
+{
+    if (dragButton_ == Qt::NoButton)
+        return;
+    dragButton_ = Qt::NoButton;
+    if (OnCellDragCancel)
+        runHandler(OnCellDragCancel);
+}
+
+// The cell under the pointer, or, off the cells, the nearest one: a drag that leaves the field still has a corner.
+QPoint DrawGrid::nearestCell(QPoint client) const
+{
+    const int64_t col = std::clamp<int64_t>(client.x() < 0 ? 0 : client.x() / pitchX(), 0, colCount_ - 1);
+    const int64_t row = std::clamp<int64_t>(client.y() < 0 ? 0 : client.y() / pitchY(), 0, rowCount_ - 1);
+    return {int(col), int(row)};
+}
+
+void DrawGrid::setOutline(const QRect& area)
+{
+    if (area == outline_)
+        return;
+    if (!outline_.isEmpty())
+        update(outlineArea(outline_));
+    outline_ = area;
+    if (!outline_.isEmpty())
+        update(outlineArea(outline_));
+}
+
+// The outline's pixels in widget coordinates: the cells' own, one line's width round them.
+QRect DrawGrid::outlineArea(const QRect& cells) const
+{
+    const int64_t left = cells.left() * pitchX() - 1, top = cells.top() * pitchY() - 1;
+    const int64_t right = (int64_t(cells.right()) + 1) * pitchX(), bottom = (int64_t(cells.bottom()) + 1) * pitchY();
+    const auto clip = [](int64_t v) { return int(std::clamp<int64_t>(v, -2, 1 << 24)); };
+    return QRect(QPoint(clip(left), clip(top)), QPoint(clip(right), clip(bottom))).translated(clientOrigin());
+}
+
+// Drawn on screen only, never into what the cells show: a rectangle or a block about to be laid.
+void DrawGrid::paintOutline(QPainter& p) const
+{
+    if (outline_.isEmpty())
+        return;
+    const QRect r = outlineArea(outline_);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
 }
 
 void DrawGrid::endStroke()

@@ -21,8 +21,8 @@ namespace kestrom {
 /// Shift, not while dragging), on the navigation keys, and when fewer columns or
 /// rows leave the current cell outside. The grid lines are kept in canvas()'s
 /// picture: what a handler draws where one runs gives way to it at the next repaint.
-/// The right button draws strokes and the middle button picks a cell, for whoever
-/// listens; neither moves the current cell. The current cell is framed only while
+/// The right button draws strokes, and with Ctrl, like the middle button, drags
+/// over cells, for whoever listens; neither moves the current cell. The current cell is framed only while
 /// the focus came by keyboard, never after a mouse press.
 class DrawGrid : public QWidget {
     Q_OBJECT
@@ -78,10 +78,25 @@ public:
     std::function<void(Qt::KeyboardModifiers modifiers)> OnStrokeBegin;
     std::function<void(int col, int row)> OnStrokeCell;
     std::function<void()> OnStrokeEnd;
-    /// A middle-button press on a cell.
-    std::function<void(int col, int row)> OnCellPick;
+    /// A drag over cells, with the right button and Ctrl held or with the middle
+    /// button: its press on a cell, each new cell under the pointer while the
+    /// button is held (the nearest cell of the field when the pointer leaves it),
+    /// the release; or its cancel (cancelCellDrag(), the grid hidden), which
+    /// ends it without a release. A press and release on one cell is a click.
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint cell)> OnCellDragBegin;
+    std::function<void(QPoint cell)> OnCellDragMove;
+    std::function<void(QPoint cell)> OnCellDragEnd;
+    std::function<void()> OnCellDragCancel;
+
+    /// An outline drawn on screen round the cells of area (columns and rows),
+    /// over whatever the cells show; an empty area draws none.
+    void setOutline(const QRect& area);
+    /// Ends a cell drag without its release, as Escape does.
+    void cancelCellDrag();
+    QRect outline() const { return outline_; }
 
     bool stroking() const { return stroking_; }
+    bool cellDragging() const { return dragButton_ != Qt::NoButton; }
     /// True while the current cell's frame shows: the grid has the focus and got
     /// it, or last moved, by keyboard.
     bool focusFrameShown() const { return hasFocus() && focusVisible_; }
@@ -116,6 +131,9 @@ private:
     bool strokeCellAt(QPoint client, QPoint& cell) const;
     void strokeTo(QPoint client);
     void endStroke();
+    QPoint nearestCell(QPoint client) const;
+    QRect outlineArea(const QRect& cells) const;
+    void paintOutline(QPainter& p) const;
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -129,6 +147,9 @@ private:
     bool stroking_ = false;
     QPoint strokeAt_;    // the pointer's last place in the stroke, client coordinates
     QPoint strokeCell_;  // the last cell reported, or (-1, -1)
+    Qt::MouseButton dragButton_ = Qt::NoButton;
+    QPoint dragCell_;    // the last cell a cell drag reported
+    QRect outline_;
     Canvas canvas_;
 };
 

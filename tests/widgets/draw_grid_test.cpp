@@ -348,13 +348,12 @@ TEST(DrawGridStroke, ARightDragReportsEveryCellItCrossesEvenInOneMove)
     g.setDefaultColWidth(10);
     g.setDefaultRowHeight(10);
     g.resize(110 + 2 * DrawGrid::BorderWidth, 110 + 2 * DrawGrid::BorderWidth);
-    std::vector<QPoint> cells, picks, selects;
+    std::vector<QPoint> cells, selects;
     int begins = 0, ends = 0;
     Qt::KeyboardModifiers held;
     g.OnStrokeBegin = [&](Qt::KeyboardModifiers m) { ++begins; held = m; };
     g.OnStrokeCell = [&](int c, int r) { cells.push_back({c, r}); };
     g.OnStrokeEnd = [&] { ++ends; };
-    g.OnCellPick = [&](int c, int r) { picks.push_back({c, r}); };
     g.OnSelectCell = [&](int c, int r) { selects.push_back({c, r}); };
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
@@ -385,11 +384,77 @@ TEST(DrawGridStroke, ARightDragReportsEveryCellItCrossesEvenInOneMove)
     for (int c = 0; c <= 9; ++c)
         EXPECT_NE(std::find_if(cells.begin(), cells.end(), [&](QPoint p) { return p.x() == c; }), cells.end()) << c;
 
-    QTest::mouseClick(&g, Qt::MiddleButton, {}, at(3, 7));
-    QTest::mouseClick(&g, Qt::MiddleButton, {}, g.clientOrigin() + QPoint(10, 5));  // a grid line picks nothing
-    EXPECT_EQ(picks, std::vector<QPoint>{QPoint(3, 7)});
-    EXPECT_TRUE(selects.empty()) << "strokes and picks leave the current cell alone";
+    EXPECT_TRUE(selects.empty()) << "strokes leave the current cell alone";
     EXPECT_EQ(g.Col(), 0);
+}
+
+// The middle button, and the right one with Ctrl, drag over cells: press, each new cell, release or cancel.
+TEST(DrawGridCellDrag, ReportsItsCellsAndEndsByReleaseOrCancel)
+{
+    DrawGrid g;
+    g.setColCount(10);
+    g.setRowCount(10);
+    g.setDefaultColWidth(10);
+    g.setDefaultRowHeight(10);
+    g.resize(110 + 2 * DrawGrid::BorderWidth, 110 + 2 * DrawGrid::BorderWidth);
+    std::vector<std::string> said;
+    auto name = [](QPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+    g.OnCellDragBegin = [&](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint c) {
+        said.push_back(std::string(b == Qt::MiddleButton ? "middle" : "right") +
+                       (m.testFlag(Qt::ShiftModifier) ? "+shift " : " ") + name(c));
+    };
+    g.OnCellDragMove = [&](QPoint c) { said.push_back("to " + name(c)); };
+    g.OnCellDragEnd = [&](QPoint c) { said.push_back("end " + name(c)); };
+    g.OnCellDragCancel = [&] { said.push_back("cancel"); };
+    int strokes = 0, selects = 0;
+    g.OnStrokeBegin = [&](Qt::KeyboardModifiers) { ++strokes; };
+    g.OnSelectCell = [&](int, int) { ++selects; };
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    auto at = [&](int c, int r) { return g.clientOrigin() + QPoint(c * 11 + 5, r * 11 + 5); };
+    auto move = [&](QPoint p, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, p, g.mapToGlobal(p), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&g, &e);
+    };
+
+    QTest::mouseClick(&g, Qt::MiddleButton, {}, at(3, 7));
+    QTest::mousePress(&g, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, at(1, 1));
+    move(at(2, 1), Qt::RightButton);
+    move(at(2, 1), Qt::RightButton);  // no new cell
+    move(g.clientOrigin() + QPoint(500, 20), Qt::RightButton);  // off the grid: the nearest cell
+    QTest::mouseRelease(&g, Qt::RightButton, Qt::ControlModifier, g.clientOrigin() + QPoint(500, 20));
+    QTest::mousePress(&g, Qt::MiddleButton, {}, at(4, 4));
+    g.cancelCellDrag();
+    QTest::mouseRelease(&g, Qt::MiddleButton, {}, at(4, 4));  // after the cancel: nothing more
+    QTest::mouseClick(&g, Qt::MiddleButton, {}, g.clientOrigin() + QPoint(10, 5));  // a grid line starts none
+
+    EXPECT_EQ(said, (std::vector<std::string>{"middle 3,7", "end 3,7", "right+shift 1,1", "to 2,1", "to 9,1",
+                                               "end 9,1", "middle 4,4", "cancel"}));
+    EXPECT_EQ(strokes, 0) << "with Ctrl the right button drags, it does not stroke";
+    EXPECT_EQ(selects, 0);
+}
+
+TEST(DrawGridCellDrag, TheOutlineIsDrawnOnScreenOnly)
+{
+    DrawGrid g;
+    g.setColCount(6);
+    g.setRowCount(6);
+    g.setDefaultColWidth(10);
+    g.setDefaultRowHeight(10);
+    g.resize(66 + 2 * DrawGrid::BorderWidth, 66 + 2 * DrawGrid::BorderWidth);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QImage cells = *g.canvas().picture();
+    const QImage before = g.grab().toImage();
+    g.setOutline(QRect(1, 1, 2, 3));
+    const QImage outlined = g.grab().toImage();
+    EXPECT_NE(outlined, before);
+    EXPECT_EQ(*g.canvas().picture(), cells) << "the outline is no part of what the cells show";
+    // Round cells 1..2 and rows 1..3: inside the cells it leaves their pixels alone.
+    EXPECT_EQ(outlined.pixel(g.clientOrigin() + QPoint(16, 16)), before.pixel(g.clientOrigin() + QPoint(16, 16)));
+    EXPECT_NE(outlined.pixel(g.clientOrigin() + QPoint(10, 20)), before.pixel(g.clientOrigin() + QPoint(10, 20)));
+    g.setOutline(QRect());
+    EXPECT_EQ(g.grab().toImage(), before);
 }
 
 TEST(DrawGridErrors, AnErrorInTheHandlerIsReportedAndTheCellStillBecomesCurrent)
