@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QWidget>
+#include <algorithm>
 
 #include "model/level_document.h"
-#include "model/number_text.h"
 #include "ui/editor_pages.h"
 #include "ui/field_brush.h"
 #include "ui/level_words.h"
@@ -85,7 +85,12 @@ bool FieldTools::keysBelongToTyping() const
 
 // ---- Drags on the grid ----
 
-QRect FieldTools::dragArea(QPoint to) const { return QRect(dragStart_, to).normalized(); }
+// Both corners are cells of the rectangle, whichever way the drag went.
+QRect FieldTools::dragArea(QPoint to) const
+{
+    return QRect(QPoint(std::min(dragStart_.x(), to.x()), std::min(dragStart_.y(), to.y())),
+                 QPoint(std::max(dragStart_.x(), to.x()), std::max(dragStart_.y(), to.y())));
+}
 
 void FieldTools::dragBegin(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint cell)
 {
@@ -262,10 +267,7 @@ void FieldTools::resize()
     if (!size)
         return;
     document_.resizeField(size->width(), size->height());
-    pages_.say(QStringLiteral("Поле: %1 × %2 %3")
-                   .arg(level.fieldColumns)
-                   .arg(level.fieldRows)
-                   .arg(QString::fromUtf8(countNoun(level.fieldRows, "клетка", "клетки", "клеток"))));
+    pages_.say(QStringLiteral("Размер поля в клетках: %1").arg(dimensions(level.fieldColumns, level.fieldRows)));
 }
 
 void FieldTools::escape()
