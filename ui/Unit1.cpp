@@ -37,6 +37,7 @@
 #include "ui/level_words.h"
 #include "ui/markup_picture.h"
 #include "ui/markup_tools.h"
+#include "ui/view_zoom.h"
 #include "ui/markup_view.h"
 #include "ui/palette_view.h"
 #include "ui/play_test.h"
@@ -182,6 +183,9 @@ TForm1::~TForm1()
     DrawGrid2->OnCellDragCancel = nullptr;
     DrawGrid2->OnMouseMove = nullptr;
     DrawGrid2->OnMouseLeave = nullptr;
+    DrawGrid2->OnViewChange = nullptr;
+    DrawGrid2->OnZoomWheel = nullptr;
+    Image3->OnZoomWheel = nullptr;
 }
 
 // The pages as the additions see them: each works on a page and the document, never on the window.
@@ -217,6 +221,7 @@ void TForm1::listenToTheLevel()
             return std::nullopt;
         return keyboardMarkup_->point();
     });
+    viewZoom_ = std::make_unique<ViewZoom>(pages_);
     fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
     playTest_ = std::make_unique<PlayTest>(document_, pages_, [this] { pereris(); });
     crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
@@ -232,6 +237,7 @@ void TForm1::listenToTheLevel()
     document_.listen(this, [this](const LevelChange& c) { brush_->changed(c); });
     document_.listen(this, [this](const LevelChange& c) { fieldTools_->changed(c); });
     document_.listen(this, [this](const LevelChange& c) { playTest_->changed(c); });
+    document_.listen(this, [this](const LevelChange& c) { viewZoom_->changed(c); });
     document_.listenHistory(this, [this] {
         setWindowModified(!document_.isClean());
         playTest_->levelChanged();

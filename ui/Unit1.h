@@ -29,6 +29,7 @@ class Image;
 class KeyboardMarkup;
 class LevelFileCommands;
 class MarkupTools;
+class ViewZoom;
 class MarkupView;
 class NumberBox;
 class PageControl;
@@ -181,6 +182,7 @@ private:
     std::unique_ptr<TilePicking> picking_;
     std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
     std::unique_ptr<MarkupTools> markupTools_;
+    std::unique_ptr<ViewZoom> viewZoom_;
     std::unique_ptr<LevelFileCommands> fileCommands_;
     std::unique_ptr<PlayTest> playTest_;
     std::unique_ptr<CrashRecovery> crashRecovery_;

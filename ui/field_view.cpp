@@ -12,6 +12,21 @@ namespace kestrom {
 FieldView::FieldView(const LevelDocument& document, DrawGrid* grid, Image* emptyCell, Image* tileset)
     : document_(document), grid_(grid), emptyCell_(emptyCell), tileset_(tileset)
 {
+    // The grid shows the background where cells came into view: they are painted from the level.
+    grid_->OnViewChange = [this] { refresh(); };
+}
+
+const Canvas& FieldView::tileSource()
+{
+    useZoomed_ = grid_->zoom() != 100 &&
+                 zoomed_.prepare(document_.level(), tileset_->canvas(),
+                                 QSize(grid_->shownColWidth(), grid_->shownRowHeight()));
+    return useZoomed_ ? zoomed_.canvas() : tileset_->canvas();
+}
+
+TRect FieldView::sourceOf(int32_t slot) const
+{
+    return useZoomed_ ? zoomed_.rectOf(slot) : tileRectOf(document_.level(), slot);
 }
 
 // Slots of 100 and more could not be picked from the palettes once; beyond the split they keep what they show.
@@ -20,6 +35,8 @@ bool FieldView::refreshPaints(const LevelModel& level, int32_t slot) { return sl
 void FieldView::changed(const LevelChange& change)
 {
     const LevelModel& level = document_.level();
+    if (change.has(LevelChange::Tiles) || change.has(LevelChange::Project))
+        zoomed_.invalidate();
     if (change.has(LevelChange::Tiles)) {
         // A new cell size moves every cell: the grid starts empty.
         grid_->setDefaultColWidth(level.tileWidth);
@@ -56,19 +73,23 @@ void FieldView::changed(const LevelChange& change)
 }
 
 // Laid cells get their tile over what they show, emptied ones the empty-cell picture.
-void FieldView::paintEdited(const CellArea& area)
+void FieldView::paintEdited(const CellArea& edited)
 {
-    if (area.empty())
+    // Cells out of view are painted when they come into view.
+    const QRect shown = QRect(edited.column, edited.row, edited.columns, edited.rows) & grid_->visibleCells();
+    if (shown.isEmpty())
         return;
+    const CellArea area{shown.x(), shown.y(), shown.width(), shown.height()};
     const LevelModel& level = document_.level();
     Canvas& canvas = grid_->canvas();
     auto cellOf = [&](int c, int r) { return grid_->CellRect(area.column + c, area.row + r); };
     auto slotOf = [&](int c, int r) { return level.fieldMap[area.column + c][area.row + r]; };
     bool emptied = false;
-    canvas.CopyCells(area.columns, area.rows, cellOf, tileset_->canvas(), [&](int c, int r) {
+    const Canvas& tiles = tileSource();
+    canvas.CopyCells(area.columns, area.rows, cellOf, tiles, [&](int c, int r) {
         const int32_t slot = slotOf(c, r);
         emptied |= slot == 0;
-        return slot == 0 ? TRect{} : tileRectOf(level, slot);
+        return slot == 0 ? TRect{} : sourceOf(slot);
     });
     if (!emptied)
         return;
@@ -89,11 +110,12 @@ void FieldView::paintPutBack(const LevelChange& change)
     if (change.cause != ChangeCause::Load && onlyCells && change.cellList &&
         change.cellList->cellCount() <= CellsRepaintedAlone) {
         const LevelModel& level = document_.level();
+        const Canvas& tiles = tileSource();
         change.cellList->forEachCell([&](int32_t c, int32_t r) {
             const int32_t slot = level.fieldMap[c][r];
             grid_->EraseCell(c, r);
             if (slot != 0 && refreshPaints(level, slot))
-                grid_->canvas().CopyRect(grid_->CellRect(c, r), tileset_->canvas(), tileRectOf(level, slot));
+                grid_->canvas().CopyRect(grid_->CellRect(c, r), tiles, sourceOf(slot));
         });
         return;
     }
@@ -104,11 +126,15 @@ void FieldView::paintPutBack(const LevelChange& change)
 void FieldView::refresh()
 {
     const LevelModel& level = document_.level();
+    const QRect shown = QRect(0, 0, level.fieldColumns, level.fieldRows) & grid_->visibleCells();
+    if (shown.isEmpty())
+        return;
+    const Canvas& tiles = tileSource();
     grid_->canvas().CopyCells(
-        level.fieldColumns, level.fieldRows, [&](int c, int r) { return grid_->CellRect(c, r); },
-        tileset_->canvas(), [&](int c, int r) {
-            const int32_t slot = level.fieldMap[c][r];
-            return refreshPaints(level, slot) ? tileRectOf(level, slot) : TRect{};
+        shown.width(), shown.height(), [&](int c, int r) { return grid_->CellRect(shown.x() + c, shown.y() + r); },
+        tiles, [&](int c, int r) {
+            const int32_t slot = level.fieldMap[shown.x() + c][shown.y() + r];
+            return refreshPaints(level, slot) ? sourceOf(slot) : TRect{};
         });
 }
 

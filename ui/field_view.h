@@ -5,6 +5,7 @@
 
 #include "model/level_change.h"
 #include "model/level_model.h"
+#include "ui/zoomed_tiles.h"
 
 namespace kestrom {
 
@@ -19,6 +20,8 @@ class LevelDocument;
 /// grid take its new counts as a grid does, its current cell following them
 /// (and the cell it lands on being toggled, by whoever listens to the grid). A
 /// level put back or brought in whole is painted as the page refresh paints it.
+/// Only the cells in view are painted; a scroll or a zoom paints those that come
+/// into view from the level, the tiles stretched to the cells' size.
 class FieldView {
 public:
     FieldView(const LevelDocument& document, DrawGrid* grid, Image* emptyCell, Image* tileset);
@@ -34,11 +37,16 @@ public:
 private:
     void paintEdited(const CellArea& area);
     void paintPutBack(const LevelChange& change);
+    /// What a cell's tile is copied from: the tileset at the design's size, the zoomed tiles otherwise.
+    const Canvas& tileSource();
+    TRect sourceOf(int32_t slot) const;
 
     const LevelDocument& document_;
     DrawGrid* grid_;
     Image* emptyCell_;
     Image* tileset_;
+    ZoomedTiles zoomed_;
+    bool useZoomed_ = false;
 };
 
 } // namespace kestrom

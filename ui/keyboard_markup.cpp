@@ -43,7 +43,13 @@ void KeyboardMarkup::focusChanged(bool focused, bool byTabKey)
 
 bool KeyboardMarkup::key(QKeyEvent* event)
 {
-    // Arrows on a picture the mouse focused bring the crosshair up, as the keyboard's own.
+    // Arrows or Space on a picture the mouse focused bring the crosshair up, as the
+    // keyboard's own; any other key (Ctrl held for a zoom) leaves the picture alone.
+    const int k = event->key();
+    const bool crosshairKey = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down ||
+                              k == Qt::Key_Space;
+    if (!crosshairKey)
+        return false;
     if (!focused_) {
         focused_ = true;
         pages_.markup.Image3->update();
@@ -81,15 +87,17 @@ bool KeyboardMarkup::key(QKeyEvent* event)
 // Within the picture: a mark outside it could not be seen where it is made.
 void KeyboardMarkup::moveBy(int dx, int dy)
 {
-    const QSize size = pages_.markup.Image3->size();
+    Image* picture = pages_.markup.Image3;
+    const QSize size = picture->pictureArea();
     const QPoint before = point_;
     point_.setX(std::clamp(point_.x() + dx, 0, std::max(0, size.width() - 1)));
     point_.setY(std::clamp(point_.y() + dy, 0, std::max(0, size.height() - 1)));
-    const int w = pages_.markup.Image3->width(), h = pages_.markup.Image3->height();
-    pages_.markup.Image3->update(QRect(0, before.y(), w, 1));
-    pages_.markup.Image3->update(QRect(before.x(), 0, 1, h));
-    pages_.markup.Image3->update(QRect(0, point_.y(), w, 1));
-    pages_.markup.Image3->update(QRect(point_.x(), 0, 1, h));
+    const int w = size.width(), h = size.height();
+    picture->updatePicture(QRect(0, before.y(), w, 1));
+    picture->updatePicture(QRect(before.x(), 0, 1, h));
+    picture->updatePicture(QRect(0, point_.y(), w, 1));
+    picture->updatePicture(QRect(point_.x(), 0, 1, h));
+    picture->scrollToPixel(point_);
     announce();
 }
 
@@ -107,8 +115,11 @@ void KeyboardMarkup::paint(QPainter& painter) const
 {
     if (!focused_)
         return;
-    painter.setPen(QPen(pages_.markup.Image3->palette().color(QPalette::Highlight), 1));
-    const int w = pages_.markup.Image3->width(), h = pages_.markup.Image3->height();
+    QPen pen(pages_.markup.Image3->palette().color(QPalette::Highlight), 1);
+    pen.setCosmetic(true);  // a screen pixel wide at any zoom
+    painter.setPen(pen);
+    const QSize size = pages_.markup.Image3->pictureArea();
+    const int w = size.width(), h = size.height();
     painter.drawLine(0, point_.y(), w - 1, point_.y());
     painter.drawLine(point_.x(), 0, point_.x(), h - 1);
 }

@@ -222,13 +222,13 @@ void PlayTest::report(const QString& refused)
     pages_.say(line);
 }
 
-void PlayTest::repaintHero(QPoint at) { pages_.markup.Image3->update(QRect(at, QSize(HeroWidth, HeroHeight))); }
+void PlayTest::repaintHero(QPoint at) { pages_.markup.Image3->updatePicture(QRect(at, QSize(HeroWidth, HeroHeight))); }
 
 void PlayTest::paint(QPainter& painter) const
 {
     if (!running_)
         return;
-    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & pages_.markup.Image3->rect();
+    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & QRect(QPoint(0, 0), pages_.markup.Image3->pictureArea());
     if (areaShown_ && area_ && area_->status == ReachArea::Status::Done && !exposed.isEmpty()) {
         // Only what is exposed: the whole field may be thousands of pixels a side.
         QImage shade(exposed.size(), QImage::Format_ARGB32_Premultiplied);

@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 
 #include "widgets/accessibility.h"
 #include "widgets/error_report.h"
 #include "widgets/focus_origin.h"
+#include "widgets/view_scroll_bars.h"
 
 namespace kestrom {
 
@@ -59,8 +61,8 @@ void DrawGrid::eraseBeyond(int64_t cols, int64_t rows)
 {
     if (backing_.isNull())
         return;
-    const int64_t cellsRight = cols * pitchX();
-    const int64_t cellsBottom = rows * pitchY();
+    const int64_t cellsRight = std::max<int64_t>(0, cols - leftCol_) * pitchX();
+    const int64_t cellsBottom = std::max<int64_t>(0, rows - topRow_) * pitchY();
     QPainter p(&backing_);
     if (cellsRight < backing_.width())
         p.fillRect(QRect(int(cellsRight), 0, backing_.width(), backing_.height()), Background);
@@ -77,6 +79,8 @@ void DrawGrid::setColCount(int count)
     const int old = colCount_;
     colCount_ = std::max(1, count);
     eraseBeyond(std::min(old, colCount_), rowCount_);
+    if (layOutView() && OnViewChange)
+        runHandler(OnViewChange);
     if (col_ >= colCount_)
         moveTo(colCount_ - 1, row_);
 }
@@ -95,6 +99,8 @@ void DrawGrid::setRowCount(int count)
     const int old = rowCount_;
     rowCount_ = std::max(1, count);
     eraseBeyond(colCount_, std::min(old, rowCount_));
+    if (layOutView() && OnViewChange)
+        runHandler(OnViewChange);
     if (row_ >= rowCount_)
         moveTo(col_, rowCount_ - 1);
 }
@@ -108,6 +114,8 @@ void DrawGrid::setDefaultColWidth(int width)
         return;
     colWidth_ = width;
     erase();
+    if (layOutView() && OnViewChange)
+        runHandler(OnViewChange);
 }
 
 void DrawGrid::setDefaultRowHeight(int height)
@@ -117,6 +125,8 @@ void DrawGrid::setDefaultRowHeight(int height)
         return;
     rowHeight_ = height;
     erase();
+    if (layOutView() && OnViewChange)
+        runHandler(OnViewChange);
 }
 
 void DrawGrid::moveTo(int col, int row)
@@ -126,6 +136,7 @@ void DrawGrid::moveTo(int col, int row)
         update(focusFrameArea());
     col_ = col;
     row_ = row;
+    scrollToCell(col, row);
     if (focusFrameShown())
         update(focusFrameArea());
     notifyCurrentCellMoved(this);
@@ -136,7 +147,20 @@ void DrawGrid::moveTo(int col, int row)
 void DrawGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (bars_) {
+        if (layOutView() && OnViewChange)
+            runHandler(OnViewChange);
+        return;
+    }
+    fitBacking();
+}
+
+// The picture takes the client area's size, keeping what it shows.
+void DrawGrid::fitBacking()
+{
     const QSize client = clientSize();
+    if (backing_.size() == client)
+        return;
     QImage resized(client, QImage::Format_RGB32);
     if (!resized.isNull()) {
         resized.fill(Background);
@@ -165,7 +189,9 @@ void DrawGrid::paintEvent(QPaintEvent* event)
     if (!client.contains(exposed))
         qDrawWinPanel(&p, rect(), palette(), /*sunken=*/true);
     paintCells(p, exposed & client);
-    p.setClipRect(exposed);
+    if (bars_ && !bars_->corner().isEmpty())
+        p.fillRect(bars_->corner() & exposed, palette().color(QPalette::Window));
+    p.setClipRect(exposed & client);
     paintFocusFrame(p);
     paintOutline(p);
 }
@@ -193,8 +219,10 @@ void DrawGrid::stampLines(const QRect& due)
     if (area.isEmpty())
         return;
     const int64_t width = backing_.width(), height = backing_.height();
-    const int64_t cellsRight = std::min<int64_t>(colCount_ * pitchX(), width);
-    const int64_t cellsBottom = std::min<int64_t>(rowCount_ * pitchY(), height);
+    // Columns and rows from the first shown.
+    const int64_t cols = colCount_ - leftCol_, rows = rowCount_ - topRow_;
+    const int64_t cellsRight = std::min<int64_t>(cols * pitchX(), width);
+    const int64_t cellsBottom = std::min<int64_t>(rows * pitchY(), height);
     const QRgb line = GridLine.rgb();
     uchar* bits = backing_.bits();
     const qsizetype stride = backing_.bytesPerLine();
@@ -205,16 +233,16 @@ void DrawGrid::stampLines(const QRect& due)
     const int64_t lastLineRow = std::min<int64_t>(area.bottom(), cellsBottom - 1);
     for (int64_t y = area.top(); y <= lastLineRow; ++y) {
         QRgb* out = row(y);
-        int64_t x = firstColumn * pitchX() + colWidth_;
-        for (int64_t c = firstColumn; c < colCount_ && x <= lastX; ++c, x += pitchX())
+        int64_t x = firstColumn * pitchX() + shownColWidth();
+        for (int64_t c = firstColumn; c < cols && x <= lastX; ++c, x += pitchX())
             out[x] = line;
     }
     // Rows' lines.
     const int64_t lastLineColumn = std::min<int64_t>(area.right(), cellsRight - 1);
     if (area.left() > lastLineColumn)
         return;
-    for (int64_t r = area.top() / pitchY(); r < rowCount_; ++r) {
-        const int64_t y = r * pitchY() + rowHeight_;
+    for (int64_t r = area.top() / pitchY(); r < rows; ++r) {
+        const int64_t y = r * pitchY() + shownRowHeight();
         if (y >= height || y > area.bottom())
             break;
         std::fill(row(y) + area.left(), row(y) + lastLineColumn + 1, line);
@@ -226,8 +254,8 @@ QPoint DrawGrid::MouseToCell(int x, int y) const
     const QPoint none(-1, -1);
     if (x < 0 || y < 0 || x >= clientSize().width() || y >= clientSize().height())
         return none;
-    const int64_t col = x / pitchX(), row = y / pitchY();
-    const bool onLine = x % pitchX() == colWidth_ || y % pitchY() == rowHeight_;
+    const int64_t col = leftCol_ + x / pitchX(), row = topRow_ + y / pitchY();
+    const bool onLine = x % pitchX() == shownColWidth() || y % pitchY() == shownRowHeight();
     if (onLine || col >= colCount_ || row >= rowCount_)
         return none;
     return {int(col), int(row)};
@@ -318,8 +346,8 @@ void DrawGrid::cancelCellDrag()
 // The cell under the pointer, or, off the cells, the nearest one: a drag that leaves the field still has a corner.
 QPoint DrawGrid::nearestCell(QPoint client) const
 {
-    const int64_t col = std::clamp<int64_t>(client.x() < 0 ? 0 : client.x() / pitchX(), 0, colCount_ - 1);
-    const int64_t row = std::clamp<int64_t>(client.y() < 0 ? 0 : client.y() / pitchY(), 0, rowCount_ - 1);
+    const int64_t col = std::clamp<int64_t>(leftCol_ + (client.x() < 0 ? 0 : client.x() / pitchX()), 0, colCount_ - 1);
+    const int64_t row = std::clamp<int64_t>(topRow_ + (client.y() < 0 ? 0 : client.y() / pitchY()), 0, rowCount_ - 1);
     return {int(col), int(row)};
 }
 
@@ -337,8 +365,10 @@ void DrawGrid::setOutline(const QRect& area)
 // The outline's pixels in widget coordinates: the cells' own, one line's width round them.
 QRect DrawGrid::outlineArea(const QRect& cells) const
 {
-    const int64_t left = cells.left() * pitchX() - 1, top = cells.top() * pitchY() - 1;
-    const int64_t right = (int64_t(cells.right()) + 1) * pitchX(), bottom = (int64_t(cells.bottom()) + 1) * pitchY();
+    const int64_t left = (int64_t(cells.left()) - leftCol_) * pitchX() - 1;
+    const int64_t top = (int64_t(cells.top()) - topRow_) * pitchY() - 1;
+    const int64_t right = (int64_t(cells.right()) + 1 - leftCol_) * pitchX();
+    const int64_t bottom = (int64_t(cells.bottom()) + 1 - topRow_) * pitchY();
     const auto clip = [](int64_t v) { return int(std::clamp<int64_t>(v, -2, 1 << 24)); };
     return QRect(QPoint(clip(left), clip(top)), QPoint(clip(right), clip(bottom))).translated(clientOrigin());
 }
@@ -371,7 +401,7 @@ bool DrawGrid::strokeCellAt(QPoint client, QPoint& cell) const
     const QSize area = clientSize();
     if (client.x() < 0 || client.y() < 0 || client.x() >= area.width() || client.y() >= area.height())
         return false;
-    const int64_t col = client.x() / pitchX(), row = client.y() / pitchY();
+    const int64_t col = leftCol_ + client.x() / pitchX(), row = topRow_ + client.y() / pitchY();
     if (col >= colCount_ || row >= rowCount_)
         return false;
     cell = QPoint(int(col), int(row));
@@ -493,6 +523,143 @@ void DrawGrid::keyPressEvent(QKeyEvent* event)
     row = std::clamp<int64_t>(row, 0, rowCount_ - 1);
     if (col != col_ || row != row_)
         moveTo(int(col), int(row));
+}
+
+// ---- Scrolling and zoom ----
+
+void DrawGrid::setScrollable(bool scrollable)
+{
+    if (scrollable == (bars_ != nullptr))
+        return;
+    if (scrollable) {
+        bars_ = new ViewScrollBars(this);
+        bars_->onScroll = [this](QPoint first) { showFrom(first); };
+    } else {
+        delete bars_;
+        bars_ = nullptr;
+        barsTake_ = QSize(0, 0);
+    }
+    if (layOutView() && OnViewChange)
+        runHandler(OnViewChange);
+}
+
+namespace {
+// Whole cells in so many pixels; the last cell's line may fall outside.
+int cellsFitting(int pixels, int64_t pitch) { return int(std::max<int64_t>(0, (int64_t{pixels} + 1) / pitch)); }
+} // namespace
+
+// The bars for the cells as they are now, and the first cell kept within them;
+// true when the first cell shown moved, which leaves the grid erased.
+bool DrawGrid::layOutView(bool eraseOnMove)
+{
+    if (!bars_) {
+        fitBacking();
+        return false;
+    }
+    const QRect area(clientOrigin(), QSize(std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)));
+    const QRect viewport = bars_->layOut(area, QSize(colCount_, rowCount_), [this](QSize v) {
+        return QSize(std::max(1, cellsFitting(v.width(), pitchX())), std::max(1, cellsFitting(v.height(), pitchY())));
+    });
+    const QSize take = area.size() - viewport.size();
+    if (take != barsTake_) {
+        barsTake_ = take;
+        update();
+    }
+    fitBacking();
+    const QPoint first = bars_->value();
+    if (first == QPoint(leftCol_, topRow_))
+        return false;
+    leftCol_ = first.x();
+    topRow_ = first.y();
+    if (eraseOnMove)
+        erase();
+    return true;
+}
+
+void DrawGrid::showFrom(QPoint first)
+{
+    if (!bars_)
+        return;
+    bars_->setValue(first);
+    first = bars_->value();  // within the bars' ranges
+    if (first == QPoint(leftCol_, topRow_))
+        return;
+    leftCol_ = first.x();
+    topRow_ = first.y();
+    erase();
+    if (OnViewChange)
+        runHandler(OnViewChange);
+}
+
+void DrawGrid::scrollTo(int leftCol, int topRow) { showFrom(QPoint(leftCol, topRow)); }
+
+void DrawGrid::scrollToCell(int col, int row)
+{
+    if (!bars_)
+        return;
+    const QSize client = clientSize();
+    const int cols = std::max(1, cellsFitting(client.width(), pitchX()));
+    const int rows = std::max(1, cellsFitting(client.height(), pitchY()));
+    int left = leftCol_, top = topRow_;
+    if (col < left)
+        left = col;
+    else if (col >= left + cols)
+        left = col - cols + 1;
+    if (row < top)
+        top = row;
+    else if (row >= top + rows)
+        top = row - rows + 1;
+    showFrom(QPoint(left, top));
+}
+
+QRect DrawGrid::visibleCells() const
+{
+    const QSize client = clientSize();
+    const int64_t cols = (int64_t{client.width()} + pitchX() - 1) / pitchX();
+    const int64_t rows = (int64_t{client.height()} + pitchY() - 1) / pitchY();
+    return QRect(leftCol_, topRow_, int(std::clamp<int64_t>(cols, 0, colCount_ - leftCol_)),
+                 int(std::clamp<int64_t>(rows, 0, rowCount_ - topRow_)));
+}
+
+void DrawGrid::setZoom(int percent, QPoint anchor)
+{
+    percent = std::clamp(percent, 1, 6400);
+    if (percent == zoom_)
+        return;
+    // The cell under the anchor before, then first shown so many cells before it as fit left of the anchor now.
+    const int64_t atCol = leftCol_ + std::max(0, anchor.x()) / pitchX();
+    const int64_t atRow = topRow_ + std::max(0, anchor.y()) / pitchY();
+    zoom_ = percent;
+    layOutView(/*eraseOnMove=*/false);
+    if (bars_) {
+        const int64_t left = atCol - std::max(0, anchor.x()) / pitchX();
+        const int64_t top = atRow - std::max(0, anchor.y()) / pitchY();
+        bars_->setValue(QPoint(int(std::clamp<int64_t>(left, 0, colCount_)), int(std::clamp<int64_t>(top, 0, rowCount_))));
+        leftCol_ = bars_->value().x();
+        topRow_ = bars_->value().y();
+    }
+    erase();
+    if (OnViewChange)
+        runHandler(OnViewChange);
+}
+
+void DrawGrid::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers().testFlag(Qt::ControlModifier) && OnZoomWheel) {
+        zoomRest_ += event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        const int notches = zoomRest_ / 120;
+        zoomRest_ -= notches * 120;
+        const QPoint at = event->position().toPoint() - clientOrigin();
+        if (notches != 0)
+            runHandler([&] { OnZoomWheel(notches, at); });
+        event->accept();
+        return;
+    }
+    if (bars_ && bars_->wheel(event, QPoint(1, 1))) {
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 } // namespace kestrom

@@ -14,6 +14,8 @@ class QPainter;
 
 namespace kestrom {
 
+class ViewScrollBars;
+
 /// A grid that paints only its background and its silver grid lines. A cell shows
 /// what a handler last drew into it through canvas() until the grid is erased,
 /// which happens whenever the grid is shown. OnSelectCell fires each time a cell
@@ -45,6 +47,36 @@ public:
 
     int Col() const { return col_; }
     int Row() const { return row_; }
+
+    /// With this on, cells that do not fit bring scroll bars (inside the border,
+    /// taking room from the cells only while they show), the wheel scrolls (across
+    /// with Shift) and a keyboard move scrolls the current cell into view. Off at
+    /// first: a grid shows what fits, as it always did.
+    void setScrollable(bool scrollable);
+    /// The cell shown at client (0, 0).
+    int LeftCol() const { return leftCol_; }
+    int TopRow() const { return topRow_; }
+    /// Scrolls so that this cell is first, as far as the bars go.
+    void scrollTo(int leftCol, int topRow);
+    /// Scrolls as little as makes the cell show whole, where the bars allow.
+    void scrollToCell(int col, int row);
+    /// The cells shown, whole or in part: columns and rows from the first shown.
+    QRect visibleCells() const;
+
+    /// Cells shown at percent of their size, a pixel at least; the grid lines stay
+    /// one pixel. 100 shows them as they are. anchor, a client point, keeps the
+    /// cell under it there as far as whole cells allow.
+    void setZoom(int percent, QPoint anchor);
+    int zoom() const { return zoom_; }
+    /// A cell's size as shown.
+    int shownColWidth() const;
+    int shownRowHeight() const;
+
+    /// Which cells show changed (a scroll, a zoom): the grid shows the background
+    /// everywhere, and whoever paints cells paints those shown again.
+    std::function<void()> OnViewChange;
+    /// Ctrl + wheel over the grid: whole notches, up positive, at a client point.
+    std::function<void(int notches, QPoint client)> OnZoomWheel;
 
     /// The cell without its grid lines, in client coordinates; clipped to the client
     /// area for the first partly visible cell, empty for cells further out.
@@ -114,6 +146,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize clientSize() const;
@@ -124,8 +157,8 @@ private:
     void moveTo(int col, int row);
     void paintFocusFrame(QPainter& p) const;
     QRect focusFrameArea() const;
-    int64_t pitchX() const { return int64_t{colWidth_} + 1; }
-    int64_t pitchY() const { return int64_t{rowHeight_} + 1; }
+    int64_t pitchX() const { return int64_t{shownColWidth()} + 1; }
+    int64_t pitchY() const { return int64_t{shownRowHeight()} + 1; }
     int fullyVisibleRows() const;
     void setFocusVisible(bool visible);
     bool strokeCellAt(QPoint client, QPoint& cell) const;
@@ -134,6 +167,9 @@ private:
     QPoint nearestCell(QPoint client) const;
     QRect outlineArea(const QRect& cells) const;
     void paintOutline(QPainter& p) const;
+    bool layOutView(bool eraseOnMove = true);
+    void fitBacking();
+    void showFrom(QPoint first);
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -150,26 +186,43 @@ private:
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint dragCell_;    // the last cell a cell drag reported
     QRect outline_;
+    ViewScrollBars* bars_ = nullptr;
+    QSize barsTake_{0, 0};  // what shown scroll bars take from the client area
+    int zoom_ = 100;
+    int leftCol_ = 0;
+    int topRow_ = 0;
+    int zoomRest_ = 0;  // eighths of a degree of Ctrl + wheel not yet a notch
     Canvas canvas_;
 };
 
 // Inline: a field repaint asks for every cell.
 inline QSize DrawGrid::clientSize() const
 {
-    return {std::max(0, width() - 2 * BorderWidth), std::max(0, height() - 2 * BorderWidth)};
+    return {std::max(0, width() - 2 * BorderWidth - barsTake_.width()),
+            std::max(0, height() - 2 * BorderWidth - barsTake_.height())};
+}
+
+inline int DrawGrid::shownColWidth() const
+{
+    return zoom_ == 100 ? colWidth_ : std::max(colWidth_ > 0 ? 1 : 0, int(int64_t{colWidth_} * zoom_ / 100));
+}
+
+inline int DrawGrid::shownRowHeight() const
+{
+    return zoom_ == 100 ? rowHeight_ : std::max(rowHeight_ > 0 ? 1 : 0, int(int64_t{rowHeight_} * zoom_ / 100));
 }
 
 inline TRect DrawGrid::CellRect(int col, int row) const
 {
-    if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_)
+    if (col < leftCol_ || row < topRow_ || col >= colCount_ || row >= rowCount_)
         return {};
     const QSize client = clientSize();
-    const int64_t left = col * pitchX();
-    const int64_t top = row * pitchY();
+    const int64_t left = (col - leftCol_) * pitchX();
+    const int64_t top = (row - topRow_) * pitchY();
     if (left >= client.width() || top >= client.height())
         return {};
-    return TRect{int(left), int(top), int(std::min<int64_t>(left + colWidth_, client.width())),
-                 int(std::min<int64_t>(top + rowHeight_, client.height()))};
+    return TRect{int(left), int(top), int(std::min<int64_t>(left + shownColWidth(), client.width())),
+                 int(std::min<int64_t>(top + shownRowHeight(), client.height()))};
 }
 
 } // namespace kestrom

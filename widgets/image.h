@@ -7,12 +7,15 @@
 
 class QKeyEvent;
 class QPainter;
+class QWheelEvent;
 
 #include "model/level_model.h"
 #include "model/pixel_image.h"
 #include "widgets/canvas.h"
 
 namespace kestrom {
+
+class ViewScrollBars;
 
 /// Shows its picture at its top-left corner, unscaled and clipped. Its canvas
 /// draws on that picture; a control without a picture gets a white one of its
@@ -37,10 +40,33 @@ public:
 
     /// With this on, the picture takes the control's size whenever it changes.
     void setFollowsSize(bool follows) { followsSize_ = follows; }
-    /// Resizes the control; a size below zero counts as zero.
+    /// Resizes the control; a size below zero counts as zero. When the control
+    /// scrolls, this is the size of its picture, shown at zoom().
     void setSize(int width, int height);
 
-    TRect ClientRect() const { return TRect{0, 0, width(), height()}; }
+    TRect ClientRect() const { return TRect{0, 0, pictureArea().width(), pictureArea().height()}; }
+
+    /// With this on, the control never reaches past its parent's right and bottom
+    /// edges: a picture larger than the room left, at the zoom shown, scrolls,
+    /// with scroll bars inside the control (only while they are needed) and the
+    /// wheel (across with Shift). Mouse events, the canvas and OnPaintOver keep
+    /// to picture pixels.
+    void setScrollsInParent(bool scrolls);
+    /// The size the picture is shown for, in its own pixels: the control's size
+    /// unless it scrolls.
+    QSize pictureArea() const { return scrolls_ ? area_ : size(); }
+    /// The picture shown at percent of its size; anchor, a point of the control,
+    /// keeps the picture's pixel under it in place as far as the bars allow.
+    void setZoom(int percent, QPoint anchor);
+    int zoom() const { return zoom_; }
+    /// The part of the picture in view, in picture pixels.
+    QRect shownPictureArea() const;
+    /// Scrolls as little as brings the picture's pixel into view.
+    void scrollToPixel(QPoint pixel);
+    /// Repaints what shows this area of the picture (in picture pixels).
+    void updatePicture(const QRect& area);
+    /// Ctrl + wheel over the control: whole notches, up positive, at a point of the control.
+    std::function<void(int notches, QPoint at)> OnZoomWheel;
 
     using MouseEvent = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
     MouseEvent OnMouseDown;
@@ -68,15 +94,30 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fire(const MouseEvent& handler, QMouseEvent* event);
     void followSize();
     void noteCover();
+    void layOutView();
+    QPoint toPicture(QPointF at) const;
+    QSize shownSize() const;
+    bool viewIsPlain() const;
+    void paintView(const QRect& exposed);
 
     QImage picture_;
     Canvas canvas_;
     bool followsSize_ = false;
+    bool scrolls_ = false;
+    bool layingOut_ = false;
+    QSize area_;       // the picture's size, while the control scrolls
+    int zoom_ = 100;
+    QPoint scroll_;    // the first shown pixel of the zoomed picture
+    QRect viewport_;   // the control's part beside the bars
+    ViewScrollBars* bars_ = nullptr;
+    int zoomRest_ = 0;
 };
 
 } // namespace kestrom
