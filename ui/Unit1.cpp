@@ -205,7 +205,7 @@ void TForm1::listenToTheLevel()
     picking_ = std::make_unique<TilePicking>(document_, pages_);
     keyboardMarkup_ = std::make_unique<KeyboardMarkup>(document_, pages_);
     fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
-    playTest_ = std::make_unique<PlayTest>(document_, pages_, [this] { pereris(); });
+    playTest_ = std::make_unique<PlayTest>(document_, pages_);
     crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
     projectOpening_->onOpened = [this] { crashRecovery_->projectOpened(); };
     fileCommands_->onChangesDropped = [this] { crashRecovery_->discard(); };
@@ -222,10 +222,10 @@ void TForm1::listenToTheLevel()
         playTest_->levelChanged();
         crashRecovery_->levelChanged();
     });
-    // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
+    // On screen over the markup picture, never in it: the play-test, then the keyboard's crosshair over its frame.
     Image3->OnPaintOver = [this](QPainter& p) {
-        keyboardMarkup_->paint(p);
         playTest_->paint(p);
+        keyboardMarkup_->paint(p);
     };
 }
 
