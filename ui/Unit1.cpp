@@ -568,11 +568,13 @@ void TForm1::BitBtn6Click()
         written += QStringLiteral("; прежние исходники сохранить не удалось: %1")
                        .arg(QString::fromStdString(generated.backupFailure));
 
-    const std::vector<Finding> findings = checkGeneratedLevel(level(), levelName);
+    const PhoneProfile& phone = playTest_->phone();
+    const std::vector<Finding> findings = checkGeneratedLevel(level(), levelName, phone);
     for (const Finding& f : findings)
         ListBox1->addItem(QString::fromStdString(f.text));
     if (findings.empty())
         ListBox1->addItem(QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    ListBox1->addItem(checkedPhoneText(phone));
     say(written + (findings.empty() ? QStringLiteral(". Уровень готов для игры")
                                     : QStringLiteral(". Замечаний к уровню: %1").arg(findings.size())));
 }

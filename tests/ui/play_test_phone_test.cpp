@@ -1,5 +1,7 @@
-// The phone in the play-test: its screen framed around the hero, the profile and band keys.
+// The phone in the play-test: its screen framed around the hero, the profile and band keys, and the findings judged against the phone chosen.
 #include <QApplication>
+#include <QListWidget>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -375,6 +377,53 @@ TEST_F(CollisionBandsShown, FollowTheObstaclesAsTheyAreDrawn)
     const QImage image = shown();
     for (int x = 480; x < 600; ++x)
         EXPECT_NE(at(image, x, 140), bandEdge(Move::Right)) << x;
+}
+
+// The generation page judges against the phone chosen in the play-test and names it.
+TEST_F(PhoneInThePlayTest, TheFindingsJudgeAgainstThePhoneChosenAndNameIt)
+{
+    // 128 x 128 pixels of noise: a PNG of some 49 KB, over half of 128x128's JAR of 64 KB
+    // and well within half of the default's 300 KB.
+    QImage noise(128, 128, QImage::Format_RGB32);
+    QRandomGenerator random(26);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    test::ScratchProject game;
+    importAndSplit(game.addPng(QStringLiteral("Etap0.png"), noise), 4, 4);
+    setLevel([](LevelData& level) {
+        level.fieldColumns = 4;
+        level.fieldRows = 4;
+        level.entrance = {50, 60, 0, 0};
+    });
+    const auto generate = [&] {
+        showPage(3);
+        click(form->BitBtn6);
+        EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+        QStringList items;
+        for (int i = 0; i < form->ListBox1->count(); ++i)
+            items << form->ListBox1->item(i)->text();
+        return items;
+    };
+
+    QStringList items = generate();
+    ASSERT_EQ(items.size(), 2) << items.join('\n').toStdString();
+    EXPECT_EQ(items[0], QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    EXPECT_EQ(items[1], QStringLiteral("Проверено для телефона 176x208: экран 176 × 208, память 1 МБ, JAR до 300 КБ; "
+                                       "другой телефон выбирает клавиша T в пробе на странице «разметка»."));
+
+    showPage(2);
+    key(Qt::Key_P);
+    key(Qt::Key_T, 1, Qt::ShiftModifier);
+    key(Qt::Key_T, 1, Qt::ShiftModifier);
+    ASSERT_EQ(play().phone().name, "128x128");
+    key(Qt::Key_Escape);
+    items = generate();
+    ASSERT_EQ(items.size(), 2) << items.join('\n').toStdString();
+    EXPECT_TRUE(items[0].startsWith(QStringLiteral("Классы и картинка уровня займут в JAR "))) << items[0].toStdString();
+    EXPECT_TRUE(items[0].contains(QStringLiteral("а телефон 128x128 примет JAR не больше 64 КБ"))) << items[0].toStdString();
+    EXPECT_EQ(items[1], QStringLiteral("Проверено для телефона 128x128: экран 128 × 128, память 512 КБ, JAR до 64 КБ; "
+                                       "другой телефон выбирает клавиша T в пробе на странице «разметка»."));
 }
 
 } // namespace
