@@ -47,8 +47,9 @@ void paintScreenFrame(QPainter& painter, const QImage& picture, const QRect& are
     const QImage source = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                               ? picture
                               : picture.convertToFormat(QImage::Format_RGB32);
-    // Opaque where the frame changes a pixel, transparent where the picture shows through.
-    QImage over(part.size(), QImage::Format_ARGB32);
+    // Opaque where the frame changes a pixel, transparent where the picture shows through;
+    // premultiplied, which the painter blends without converting (opaque pixels read the same).
+    QImage over(part.size(), QImage::Format_ARGB32_Premultiplied);
     over.fill(Qt::transparent);
     const QRgb empty = EmptyScreenColour;
     for (int y = 0; y < part.height(); ++y) {
