@@ -1,6 +1,7 @@
 // The editor's views on a shown window: redraws, page refreshes, clicks and page switches,
 // each from the event to the painted backing store, the redraws beside their copy floor.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "model/level_value.h"
 #include "model/markup.h"
 #include "ui/Unit1.h"
+#include "ui/play_test.h"
 #include "widgets/draw_grid.h"
 #include "widgets/image.h"
 #include "widgets/number_box.h"
@@ -221,6 +223,38 @@ void BM_ObstacleMark(benchmark::State& state, bool release)
     state.SetLabel(ed.label());
 }
 
+void key(QWidget* w, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// A step of the play-test's hero on the largest field, from the key to the painted window:
+// the hero, the bounds of the phone's old and new screens; with bands, all four of 500 obstacles.
+// bandsKey times B instead, which repaints the whole picture shown.
+void BM_PlayTestStep(benchmark::State& state, int bandsPresses, bool bandsKey)
+{
+    Editor ed(32, 500);
+    ed.show(ed.form->TabSheet3);
+    ed.form->activateWindow();
+    PlayTest& play = ed.form->playTest();
+    play.start();
+    for (int i = 0; i < bandsPresses; ++i)
+        key(ed.form.get(), Qt::Key_B);
+    settle();
+    int k = 0;
+    for (auto _ : state) {
+        const int pressed = bandsKey ? int(Qt::Key_B) : (k++ % 2 == 0 ? int(Qt::Key_Right) : int(Qt::Key_Left));
+        state.SetIterationTime(seconds([&] {
+            key(ed.form.get(), pressed);
+            QApplication::processEvents();
+        }));
+    }
+    if (!play.running())
+        state.SkipWithError("the play-test did not run");
+    state.SetLabel(ed.label());
+}
+
 void BM_PageSwitch(benchmark::State& state, bool back)
 {
     Editor ed(32, 500);
@@ -247,6 +281,9 @@ void registerAll()
     ms(RegisterBenchmark("PalettePick", BM_FieldCellClick, true));
     ms(RegisterBenchmark("ObstaclePress", BM_ObstacleMark, false));
     ms(RegisterBenchmark("ObstacleRelease", BM_ObstacleMark, true));
+    ms(RegisterBenchmark("PlayTestStep", BM_PlayTestStep, 0, false));
+    ms(RegisterBenchmark("PlayTestStepAllBands", BM_PlayTestStep, 2, false));
+    ms(RegisterBenchmark("PlayTestBandsKey", BM_PlayTestStep, 0, true));
     ms(RegisterBenchmark("SwitchToMarkup", BM_PageSwitch, false));
     ms(RegisterBenchmark("SwitchBack", BM_PageSwitch, true));
 }

@@ -121,6 +121,20 @@ int main(int argc, char* argv[])
     drag(form.Image3, {64, 224}, {64, 224});
     ok = save(form, outDir, QStringLiteral("3-markup.png")) && ok;
 
+    // The play-test from the keyboard: the phone's screen around the hero, prov's bands of its last move.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        return 1;
+    const auto press = [&form](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, key);
+    };
+    press(Qt::Key_P);
+    for (int i = 0; i < 12; ++i)
+        press(Qt::Key_Right);
+    press(Qt::Key_B);
+    ok = save(form, outDir, QStringLiteral("5-play-test.png")) && ok;
+    press(Qt::Key_Escape);
+
     showPage(form, 3);
     QTest::mouseClick(form.BitBtn6, Qt::LeftButton);
     ok = save(form, outDir, QStringLiteral("4-generation.png")) && ok;

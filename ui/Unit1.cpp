@@ -223,7 +223,7 @@ void TForm1::listenToTheLevel()
     });
     viewZoom_ = std::make_unique<ViewZoom>(pages_);
     fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
-    playTest_ = std::make_unique<PlayTest>(document_, pages_, [this] { pereris(); });
+    playTest_ = std::make_unique<PlayTest>(document_, pages_);
     crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
     projectOpening_->onOpened = [this] { crashRecovery_->projectOpened(); };
     fileCommands_->onChangesDropped = [this] { crashRecovery_->discard(); };
@@ -243,10 +243,10 @@ void TForm1::listenToTheLevel()
         playTest_->levelChanged();
         crashRecovery_->levelChanged();
     });
-    // On screen over the markup picture, never in it: the keyboard's crosshair and the play-test.
+    // On screen over the markup picture, never in it: the play-test, then the keyboard's crosshair over its frame.
     Image3->OnPaintOver = [this](QPainter& p) {
-        keyboardMarkup_->paint(p);
         playTest_->paint(p);
+        keyboardMarkup_->paint(p);
     };
 }
 
@@ -596,11 +596,13 @@ void TForm1::BitBtn6Click()
         written += QStringLiteral("; прежние исходники сохранить не удалось: %1")
                        .arg(QString::fromStdString(generated.backupFailure));
 
-    const std::vector<Finding> findings = checkGeneratedLevel(level(), levelName);
+    const PhoneProfile& phone = playTest_->phone();
+    const std::vector<Finding> findings = checkGeneratedLevel(level(), levelName, phone);
     for (const Finding& f : findings)
         ListBox1->addItem(QString::fromStdString(f.text));
     if (findings.empty())
         ListBox1->addItem(QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    ListBox1->addItem(checkedPhoneText(phone));
     say(written + (findings.empty() ? QStringLiteral(". Уровень готов для игры")
                                     : QStringLiteral(". Замечаний к уровню: %1").arg(findings.size())));
 }

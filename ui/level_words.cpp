@@ -1,6 +1,7 @@
-// Tile and cell names, and Russian counts, for the status line.
+// Tile and cell names, Russian counts and a phone's numbers, for the status line and the findings.
 #include "ui/level_words.h"
 
+#include "codegen/phone_profile.h"
 #include "model/number_text.h"
 
 namespace kestrom {
@@ -22,6 +23,14 @@ QString cellsCounted(int64_t count) { return counted(count, "клетка", "к�
 QString dimensions(int64_t width, int64_t height)
 {
     return QString::number(width) + QStringLiteral(" × ") + QString::number(height);
+}
+
+QString checkedPhoneText(const PhoneProfile& phone)
+{
+    return QStringLiteral("Проверено для телефона %1: экран %2, память %3, JAR до %4; другой телефон выбирает "
+                          "клавиша T в пробе на странице «разметка».")
+        .arg(QString::fromStdString(phone.name), dimensions(phone.canvasWidth, phone.canvasHeight),
+             QString::fromStdString(memoryText(phone.heapBytes)), QString::fromStdString(memoryText(phone.jarBytes)));
 }
 
 } // namespace kestrom

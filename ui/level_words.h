@@ -1,10 +1,12 @@
-// The words the window's additions name tiles, cells and counts with.
+// The words the window's additions name tiles, cells, counts and phones with.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
 namespace kestrom {
+
+struct PhoneProfile;
 
 /// "фрагмент 7", or "пусто" for slot 0.
 QString tileName(int32_t slot);
@@ -20,5 +22,9 @@ QString cellsCounted(int64_t count);
 
 /// "160 × 96".
 QString dimensions(int64_t width, int64_t height);
+
+/// The last line of the findings: the phone they were judged against, its
+/// numbers, and where another is chosen.
+QString checkedPhoneText(const PhoneProfile& phone);
 
 } // namespace kestrom

@@ -1,4 +1,4 @@
-// The play-test's keys, the hero's moves, and the reach worked out on a pool thread.
+// The play-test's keys, the hero's moves, the phone's screen and prov's bands, and the reach worked out on a pool thread.
 #include "ui/play_test.h"
 
 #include <QWidget>
@@ -11,8 +11,11 @@
 #include <algorithm>
 
 #include "model/level_document.h"
+#include "model/phone_screen.h"
+#include "ui/band_overlay.h"
 #include "ui/editor_pages.h"
 #include "ui/reach_overlay.h"
+#include "ui/screen_frame.h"
 #include "widgets/image.h"
 #include "widgets/page_control.h"
 
@@ -33,10 +36,23 @@ const char* moveName(Move move)
     return "";
 }
 
+const char* bandsColours = "влево синие, вправо жёлтые, вверх голубые, вниз красные";
+
+size_t defaultPhone()
+{
+    const std::span<const PhoneProfile> phones = phoneProfiles();
+    return size_t(&defaultPhoneProfile() - phones.data());
+}
+
+bool plainKey(const QKeyEvent* event)
+{
+    return (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+}
+
 } // namespace
 
-PlayTest::PlayTest(LevelDocument& document, const EditorPages& pages, std::function<void()> redraw)
-    : QObject(pages.window), document_(document), pages_(pages), redraw_(std::move(redraw))
+PlayTest::PlayTest(LevelDocument& document, const EditorPages& pages)
+    : QObject(pages.window), document_(document), pages_(pages), phone_(defaultPhone())
 {
     // A shortcut of the markup page: it works only while that page shows.
     startKey_ = new QShortcut(QKeySequence(Qt::Key_P), pages.markup.TabSheet3);
@@ -50,6 +66,13 @@ PlayTest::~PlayTest()
         *cancel_ = true;
 }
 
+const PhoneProfile& PlayTest::phone() const { return phoneProfiles()[phone_]; }
+
+FieldArea PlayTest::screen() const
+{
+    return phoneScreenInField(phone().canvasWidth, phone().canvasHeight, hero_.x(), hero_.y());
+}
+
 void PlayTest::start()
 {
     if (running_)
@@ -58,7 +81,10 @@ void PlayTest::start()
     running_ = true;
     hero_ = QPoint(document_.level().entrance.Left, document_.level().entrance.Top);
     qApp->installEventFilter(this);
-    repaintHero(hero_);
+    if (bands_ != BandsShown::None)
+        obstacleBands_ = collisionBands(gameObstacles(document_.level()));
+    // The whole picture: all of it outside the screen is dimmed.
+    pages_.markup.Image3->update();
     if (areaShown_)
         computeArea();
     report();
@@ -73,8 +99,8 @@ void PlayTest::stop()
     if (cancel_)
         *cancel_ = true;
     area_.reset();
-    // The picture as the redraw makes it, whatever was shown over it.
-    redraw_();
+    obstacleBands_.clear();
+    // Nothing was drawn into the picture: it shows again as it was, marks of a drag included.
     pages_.markup.Image3->update();
     pages_.say(QStringLiteral("Проба окончена"));
 }
@@ -96,6 +122,13 @@ bool PlayTest::eventFilter(QObject* watched, QEvent* event)
 
 bool PlayTest::key(QKeyEvent* event)
 {
+    if (plainKey(event)) {
+        switch (event->key()) {
+        case Qt::Key_T: nextPhone((event->modifiers() & Qt::ShiftModifier) ? -1 : 1); return true;
+        case Qt::Key_B: cycleBands(); return true;
+        default: break;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left: move(Move::Left); return true;
     case Qt::Key_Right: move(Move::Right); return true;
@@ -113,16 +146,58 @@ bool PlayTest::key(QKeyEvent* event)
 
 void PlayTest::move(Move m)
 {
+    if (m != lastMove_) {
+        lastMove_ = m;
+        if (bands_ == BandsShown::LastMove)
+            pages_.markup.Image3->update();
+    }
     const HeroMoves flags = heroMoves(document_.level(), hero_.x(), hero_.y());
     if (!flags.allows(m)) {
         report(QStringLiteral("ход %1 не дала преграда %2").arg(QString::fromUtf8(moveName(m))).arg(flags.obstacleStopping(m)));
         return;
     }
     const QPoint before = hero_;
+    const FieldArea screenBefore = screen();
     const TPoint to = movedBy(m, step_, hero_.x(), hero_.y());
     hero_ = QPoint(to.X, to.Y);
+    // On a level larger than the view, the hero walks into view.
+    pages_.markup.Image3->scrollToPixel(hero_ + QPoint(HeroWidth / 2, HeroHeight / 2));
     repaintHero(before);
     repaintHero(hero_);
+    repaintScreen(screenBefore);
+    report();
+}
+
+// Only the frames' bounds change: beyond both the picture stays dimmed.
+void PlayTest::repaintScreen(const FieldArea& before)
+{
+    Image* picture = pages_.markup.Image3;
+    const QRect whole(QPoint(0, 0), picture->pictureArea());
+    picture->updatePicture(screenFrameBounds(before, whole));
+    picture->updatePicture(screenFrameBounds(screen(), whole));
+}
+
+void PlayTest::nextPhone(int by)
+{
+    const FieldArea before = screen();
+    const size_t count = phoneProfiles().size();
+    phone_ = by < 0 ? (phone_ + count - 1) % count : (phone_ + 1) % count;
+    repaintScreen(before);
+    report();
+}
+
+void PlayTest::cycleBands()
+{
+    switch (bands_) {
+    case BandsShown::None: bands_ = BandsShown::LastMove; break;
+    case BandsShown::LastMove: bands_ = BandsShown::EveryMove; break;
+    case BandsShown::EveryMove: bands_ = BandsShown::None; break;
+    }
+    if (bands_ == BandsShown::None)
+        obstacleBands_.clear();
+    else
+        obstacleBands_ = collisionBands(gameObstacles(document_.level()));
+    pages_.markup.Image3->update();
     report();
 }
 
@@ -160,6 +235,8 @@ void PlayTest::levelChanged()
         return;
     if (areaShown_)
         computeArea();
+    if (bands_ != BandsShown::None)
+        obstacleBands_ = collisionBands(gameObstacles(document_.level()));
     pages_.markup.Image3->update();
     report();
 }
@@ -209,6 +286,7 @@ void PlayTest::report(const QString& refused)
                        .arg(step_)
                        .arg(yesNo(flags.allows(Move::Left)), yesNo(flags.allows(Move::Right)),
                             yesNo(flags.allows(Move::Up)), yesNo(flags.allows(Move::Down)));
+    line += QStringLiteral("; экран %1").arg(QString::fromStdString(phone().name));
     if (areaShown_) {
         if (!area_)
             line += QStringLiteral("; достижимое считается");
@@ -217,6 +295,11 @@ void PlayTest::report(const QString& refused)
         else
             line += QStringLiteral("; достижимо %1 %").arg(QString::fromStdString(shareText(area_->shareTenths())));
     }
+    if (bands_ == BandsShown::LastMove)
+        line += QStringLiteral("; полосы: точки героя, откуда преграда не пустит %1")
+                    .arg(QString::fromUtf8(moveName(lastMove_)));
+    else if (bands_ == BandsShown::EveryMove)
+        line += QStringLiteral("; полосы: точки героя, откуда преграда не пустит: %1").arg(QString::fromUtf8(bandsColours));
     if (!refused.isEmpty())
         line += QStringLiteral("; ") + refused;
     pages_.say(line);
@@ -228,7 +311,9 @@ void PlayTest::paint(QPainter& painter) const
 {
     if (!running_)
         return;
-    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & QRect(QPoint(0, 0), pages_.markup.Image3->pictureArea());
+    const Image* picture = pages_.markup.Image3;
+    const QRect exposed = painter.clipBoundingRect().toAlignedRect() & QRect(QPoint(0, 0), picture->pictureArea());
+    paintScreenFrame(painter, picture->picture(), exposed, screen(), fieldPixels(document_.level()));
     if (areaShown_ && area_ && area_->status == ReachArea::Status::Done && !exposed.isEmpty()) {
         // Only what is exposed: the whole field may be thousands of pixels a side.
         QImage shade(exposed.size(), QImage::Format_ARGB32_Premultiplied);
@@ -255,6 +340,10 @@ void PlayTest::paint(QPainter& painter) const
         }
         painter.drawImage(exposed.topLeft(), shade);
     }
+    if (bands_ == BandsShown::LastMove)
+        paintCollisionBands(painter, exposed, obstacleBands_, std::span<const Move>(&lastMove_, 1));
+    else if (bands_ == BandsShown::EveryMove)
+        paintCollisionBands(painter, exposed, obstacleBands_, AllMoves);
     painter.fillRect(QRect(hero_, QSize(HeroWidth, HeroHeight)), heroColour());
 }
 

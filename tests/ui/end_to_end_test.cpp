@@ -115,8 +115,11 @@ TEST_F(EndToEnd, ALevelFromTheSampleTilesetToBothSources)
     EXPECT_EQ(readAll(project.src("Etap0.java")), level);
     EXPECT_EQ(readAll(project.src("Ogetap0.java")), obstacles);
     // The sample's picture is the one the level loads, the entrance is set and free: ready.
-    ASSERT_EQ(form->ListBox1->count(), 1);
+    ASSERT_EQ(form->ListBox1->count(), 2);
     EXPECT_EQ(form->ListBox1->item(0)->text(), QStringLiteral("Уровень готов для игры: проверка ничего не нашла."));
+    EXPECT_EQ(form->ListBox1->item(1)->text(),
+              QStringLiteral("Проверено для телефона 176x208: экран 176 × 208, память 1 МБ, JAR до 300 КБ; другой "
+                             "телефон выбирает клавиша T в пробе на странице «разметка»."));
 }
 
 // The mistakes a first level makes on the sample, said when they are made.

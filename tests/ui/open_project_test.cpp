@@ -159,6 +159,9 @@ TEST_F(OpenProject, UnreadableSourcesAreReportedAndNothingIsLoaded)
     EXPECT_EQ(form->SpinEdit1->Value(), 5);
 }
 
+/// The list's last line, after the findings: the phone they were judged against.
+constexpr const char* CheckedOnTheDefault = "Проверено для телефона 176x208: экран 176 × 208, память 1 МБ";
+
 /// A tileset imported from res/, a split, and what the generation page then lists.
 struct CheckedGeneration {
     const char* name;
@@ -198,10 +201,12 @@ TEST_P(GenerationPage, ListsTheFindingsBelowTheButtonAndCountsThem)
 INSTANTIATE_TEST_SUITE_P(
     Projects, GenerationPage,
     ::testing::Values(
-        CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры"}, ". Уровень готов для игры"},
-        CheckedGeneration{"PictureUnderAnotherName", "tileset.png", 5, {"нет картинки res/Etap0.png"},
+        CheckedGeneration{"Ready", "Etap0.png", 5, {"Уровень готов для игры", CheckedOnTheDefault},
+                          ". Уровень готов для игры"},
+        CheckedGeneration{"PictureUnderAnotherName", "tileset.png", 5, {"нет картинки res/Etap0.png", CheckedOnTheDefault},
                           ". Замечаний к уровню: 1"},
-        CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9, {"Фрагменты 17,78 × 32 не целые: разбейте на 5 × 3, будет 32 × 32"},
+        CheckedGeneration{"NineColumnsOf18Pixels", "Etap0.png", 9,
+                          {"Фрагменты 17,78 × 32 не целые: разбейте на 5 × 3, будет 32 × 32", CheckedOnTheDefault},
                           ". Замечаний к уровню: 1"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -242,10 +247,11 @@ TEST_P(GenerationReads, EndAtOnceWithTheirMessage)
             << form->StatusBar1->SimpleText().toStdString();
         return;
     }
-    ASSERT_EQ(form->ListBox1->count(), 1);
+    ASSERT_EQ(form->ListBox1->count(), 2);
     EXPECT_TRUE(form->ListBox1->item(0)->text().startsWith(
         QStringLiteral("Картинку res/Etap0.png не прочитать (Cannot open file \"") + path + QStringLiteral("\". ")))
         << form->ListBox1->item(0)->text().toStdString();
+    EXPECT_TRUE(form->ListBox1->item(1)->text().startsWith(QString::fromUtf8(CheckedOnTheDefault)));
     EXPECT_TRUE(form->StatusBar1->shownText().endsWith(QStringLiteral(". Замечаний к уровню: 1")));
 }
 
@@ -260,7 +266,7 @@ TEST_F(OpenProject, AFailedGenerationClearsAReadyListAndSaysTheFilesWereNotWritt
     setLevel([](LevelData& level) { level.entrance = {5, 5, 0, 0}; });
     showPage(3);
     click(form->BitBtn6);
-    ASSERT_EQ(form->ListBox1->count(), 1);
+    ASSERT_EQ(form->ListBox1->count(), 2);  // ready, on the default phone
     QDir(project.dir()).rename(QStringLiteral("src"), QStringLiteral("src-gone"));
     click(form->BitBtn6);
     EXPECT_EQ(reported, QStringList{QStringLiteral("Invalid filename.")});
@@ -300,7 +306,9 @@ TEST_P(EntranceCheck, TheWindowListsWhatCheckPrintsAndCheckExitsByIt)
     showPage(3);
     click(form->BitBtn6);
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-    ASSERT_EQ(form->ListBox1->count(), c.lines);
+    // The findings, then the phone they were judged against, which --check does not print.
+    ASSERT_EQ(form->ListBox1->count(), c.lines + 1);
+    EXPECT_TRUE(form->ListBox1->item(c.lines)->text().startsWith(QString::fromUtf8(CheckedOnTheDefault)));
     QStringList lines;
     for (int i = 0; i < c.lines; ++i)
         lines << form->ListBox1->item(i)->text();

@@ -7,6 +7,7 @@
 #include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/play_test.h"
+#include "ui/screen_frame.h"
 #include "widgets/image.h"
 #include "widgets/speed_button.h"
 #include "widgets/status_bar.h"
@@ -48,13 +49,13 @@ TEST_F(PlayTestWindow, FivePressesOfTheRightArrowOnAnOpenFieldWalkFifteenPixels)
     ASSERT_EQ(form->Image3->accessibleName(), QStringLiteral("карта разметки, перекрестие 0, 0"));
     key(Qt::Key_P);
     ASSERT_TRUE(play().running());
-    EXPECT_EQ(line(), QStringLiteral("Проба: 100, 100; шаг 3; влево да, вправо да, вверх да, вниз да"));
+    EXPECT_EQ(line(), QStringLiteral("Проба: 100, 100; шаг 3; влево да, вправо да, вверх да, вниз да; экран 176x208"));
     key(Qt::Key_Right, 5);
-    EXPECT_EQ(line(), QStringLiteral("Проба: 115, 100; шаг 3; влево да, вправо да, вверх да, вниз да"));
+    EXPECT_EQ(line(), QStringLiteral("Проба: 115, 100; шаг 3; влево да, вправо да, вверх да, вниз да; экран 176x208"));
     EXPECT_EQ(form->Image3->accessibleName(), QStringLiteral("карта разметки, перекрестие 0, 0"));
     key(Qt::Key_Plus);
     key(Qt::Key_Up);
-    EXPECT_EQ(line(), QStringLiteral("Проба: 115, 96; шаг 4; влево да, вправо да, вверх да, вниз да"));
+    EXPECT_EQ(line(), QStringLiteral("Проба: 115, 96; шаг 4; влево да, вправо да, вверх да, вниз да; экран 176x208"));
     // The hero's box is drawn on screen, its top-left corner the hero point.
     const QImage shown = form->Image3->grab().toImage();
     EXPECT_EQ(shown.pixel(115, 96), QColor(235, 40, 160).rgb());
@@ -74,8 +75,8 @@ TEST_F(PlayTestWindow, AWallRefusesTheMoveAndNamesItsObstacle)
     EXPECT_EQ(play().hero(), QPoint(121, 100));
     key(Qt::Key_Right);
     EXPECT_EQ(play().hero(), QPoint(121, 100));
-    EXPECT_EQ(line(), QStringLiteral("Проба: 121, 100; шаг 3; влево да, вправо нет, вверх да, вниз да; ход вправо не "
-                                     "дала преграда 2"));
+    EXPECT_EQ(line(), QStringLiteral("Проба: 121, 100; шаг 3; влево да, вправо нет, вверх да, вниз да; экран 176x208; "
+                                     "ход вправо не дала преграда 2"));
 }
 
 TEST_F(PlayTestWindow, TheAreaIsShownWithItsShareAndTheLevelNeverChanges)
@@ -99,10 +100,10 @@ TEST_F(PlayTestWindow, TheAreaIsShownWithItsShareAndTheLevelNeverChanges)
     EXPECT_FALSE(line().contains(QStringLiteral("достижимо 100,0 %"))) << "the walls close part of the field";
     const int64_t reached = play().area()->reachedCount;
     EXPECT_GT(reached, 0);
-    // Shaded where the hero goes, not beyond the wall.
+    // Shaded where the hero goes, not beyond the wall, where only the phone's screen dims it.
     const QImage shown = form->Image3->grab().toImage();
     EXPECT_NE(shown.pixel(200, 150), form->Image3->picture().pixel(200, 150));
-    EXPECT_EQ(shown.pixel(620, 150), form->Image3->picture().pixel(620, 150));
+    EXPECT_EQ(shown.pixel(620, 150), dimmedPixel(form->Image3->picture().pixel(620, 150)));
 
     key(Qt::Key_Minus);  // step 2: worked out again
     ASSERT_TRUE(QTest::qWaitFor([&] { return play().area() && play().area()->lattice.step == 2; }, 10000));
