@@ -17,6 +17,7 @@
 #include "model/errors.h"
 #include "model/level_document.h"
 #include "model/level_model.h"
+#include "model/number_text.h"
 #include "model/reach_area.h"
 #include "model/tile_slicing.h"
 #include "ui/markup_picture.h"
@@ -26,6 +27,11 @@
 namespace kestrom {
 
 namespace {
+
+std::string pixelSize(int64_t width, int64_t height)
+{
+    return countedSize(width, height, "пиксель", "пикселя", "пикселей");
+}
 
 // The picture of the markup page, with the split that gave the generated tile
 // size, as opening the project in the window makes it.
@@ -37,7 +43,7 @@ bool writePicture(const LevelModel& model, const ReachArea& area, const std::str
     if (width > 0 && height > 0 && width <= INT32_MAX && height <= INT32_MAX)
         picture = QImage(int(width), int(height), QImage::Format_RGB32);
     if (picture.isNull()) {
-        err << "kestrom: картинку поля " << width << " × " << height << " пикселей не создать\n";
+        err << "kestrom: картинку поля " << pixelSize(width, height) << " не создать\n";
         return false;
     }
     picture.fill(Qt::white);
@@ -90,8 +96,8 @@ int runReach(const std::string& projectDir, const std::string& levelName, int32_
     const ReachInput input = reachInputOf(level, step);
     const ReachArea area = computeReach(input);
     if (area.status != ReachArea::Status::Done) {
-        err << "kestrom: поле " << input.fieldWidth << " × " << input.fieldHeight << " пикселей при шаге "
-            << input.step << " — больше " << MaxReachPoints << " точек; возьмите шаг крупнее\n";
+        err << "kestrom: поле " << pixelSize(input.fieldWidth, input.fieldHeight) << " при шаге " << input.step
+            << " — больше " << MaxReachPoints << " точек; возьмите шаг крупнее\n";
         return 2;
     }
     out << "достижимо " << shareText(area.shareTenths()) << " % поля (шаг " << input.step << " пикс.)\n";

@@ -23,8 +23,8 @@ int runScreen(const std::string& projectDir, const std::string& levelName, int32
         const int64_t width = int64_t{model.fieldColumns} * model.tileWidth;
         const int64_t height = int64_t{model.fieldRows} * model.tileHeight;
         if (x < 0 || y < 0 || x >= width || y >= height) {
-            err << "kestrom: точка (" << x << ", " << y << ") вне поля " << sizeText(width, height)
-                << " пикселей: герой стоит только на поле\n";
+            err << "kestrom: точка (" << x << ", " << y << ") вне поля "
+                << countedSize(width, height, "пиксель", "пикселя", "пикселей") << ": герой стоит только на поле\n";
             return 2;
         }
         // The phone cuts the game's picture; the imported one stands in until it is copied there.

@@ -28,6 +28,11 @@ std::string pointOf(int64_t x, int64_t y) { return "(" + num(x) + ", " + num(y) 
 
 const char* const onMarkupPage = " на странице «разметка»";
 
+std::string pixelSize(int64_t width, int64_t height)
+{
+    return countedSize(width, height, "пиксель", "пикселя", "пикселей");
+}
+
 struct Picture {
     bool known = false;
     int32_t width = 0;
@@ -68,7 +73,7 @@ void checkTileset(const LevelModel& model, const Picture& tileset, std::vector<F
     const std::string thrown = " (конструктор TiledLayer бросит IllegalArgumentException)";
     if (model.tileWidth < 1 || model.tileHeight < 1) {
         findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                            "Плитка " + sizeText(model.tileWidth, model.tileHeight) +
+                            "Фрагмент " + sizeText(model.tileWidth, model.tileHeight) +
                                 ": разбейте набор кнопкой «разбить» на странице «разработка»" + thrown});
         return;
     }
@@ -86,9 +91,9 @@ void checkTileset(const LevelModel& model, const Picture& tileset, std::vector<F
     const std::string remedy =
         advice.columns > 0 ? "разбейте на " + sizeText(advice.columns, advice.rows) + ", будет " +
                                  sizeText(tileset.width / advice.columns, tileset.height / advice.rows)
-                           : "измените размер картинки, чтобы он делился на размер плитки";
+                           : "измените размер картинки, чтобы он делился на размер фрагмента";
     findings.push_back({FindingKind::TilesetNotWholeTiles, -1, -1, 0, 0,
-                        "Плитки " + sizeText(model.tileWidth, model.tileHeight) + " не режут набор " +
+                        "Фрагменты " + sizeText(model.tileWidth, model.tileHeight) + " не режут набор " +
                             sizeText(tileset.width, tileset.height) + " на целые: " + remedy + thrown});
 }
 
@@ -117,13 +122,13 @@ void checkCells(const LevelModel& model, const Picture& tileset, std::vector<Fin
         return std::pair(a.second.row, a.second.column) < std::pair(b.second.row, b.second.column);
     });
     for (const auto& [slot, seen] : ordered) {
-        std::string text = "Клетка в столбце " + num(seen.column) + ", строке " + num(seen.row) + " держит плитку " +
-                           num(slot) + ", а целых плиток в наборе " + num(wholeTiles) + ": " +
-                           (wholeTiles > 0 ? "замените её плиткой от 1 до " + num(wholeTiles) + " или очистите"
+        std::string text = "Клетка в столбце " + num(seen.column) + ", строке " + num(seen.row) + " держит фрагмент " +
+                           num(slot) + ", а целых фрагментов в наборе " + num(wholeTiles) + ": " +
+                           (wholeTiles > 0 ? "положите в неё фрагмент от 1 до " + num(wholeTiles) + " или очистите её"
                                            : "очистите её") +
                            " (";
         if (seen.cells > 1)
-            text += "клеток с плиткой " + num(slot) + ": " + num(seen.cells) + "; ";
+            text += "клеток с фрагментом " + num(slot) + ": " + num(seen.cells) + "; ";
         text += "setCell бросит IndexOutOfBoundsException)";
         findings.push_back({FindingKind::TileNumberTooLarge, seen.column, seen.row, slot, 0, text});
     }
@@ -135,9 +140,10 @@ void checkInitSize(const LevelModel& model, std::vector<Finding>& findings)
     if (bytes <= MaxMethodCodeBytes)
         return;
     findings.push_back({FindingKind::InitCodeTooLarge, -1, -1, 0, 0,
-                        "Метод init класса уровня займёт " + num(bytes) + " байт кода при пределе " +
-                            num(MaxMethodCodeBytes) + ": уменьшите поле " + sizeText(model.fieldColumns, model.fieldRows) +
-                            " клеток (javac не скомпилирует класс: code too large)"});
+                        "Метод init класса уровня займёт " + countText(bytes, "байт", "байта", "байт") +
+                            " кода при пределе " + num(MaxMethodCodeBytes) + ": уменьшите поле " +
+                            countedSize(model.fieldColumns, model.fieldRows, "клетка", "клетки", "клеток") +
+                            " (javac не скомпилирует класс: code too large)"});
 }
 
 void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, const std::string& levelName,
@@ -156,7 +162,7 @@ void checkGameImage(const LevelModel& model, const PictureFacts& gameImage, cons
         findings.push_back({FindingKind::GameImageSizeDiffers, -1, -1, 0, 0,
                             "Картинка " + gameImageName(levelName) + " размером " + sizeText(gameImage.width, gameImage.height) +
                                 ", а загруженный набор " + sizeText(model.tileset.width, model.tileset.height) +
-                                ": замените её набором, из которого составлен уровень, иначе игра нарежет плитки "
+                                ": замените её набором, из которого составлен уровень, иначе игра нарежет фрагменты "
                                 "из другой картинки"});
     }
 }
@@ -199,8 +205,8 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
     }
     if (e.Left < 0 || e.Top < 0 || e.Left >= width || e.Top >= height) {
         findings.push_back({FindingKind::EntranceOutsideField, -1, -1, 0, 0,
-                            entrance + " за пределами поля " + sizeText(width, height) +
-                                " пикселей: поставьте его на поле кнопкой «входа»" + onMarkupPage});
+                            entrance + " за пределами поля " + pixelSize(width, height) +
+                                ": поставьте его на поле кнопкой «входа»" + onMarkupPage});
     }
     const HeroMoves moves = heroMoves(model, e.Left, e.Top);
     if (moves.trapped()) {
@@ -218,7 +224,7 @@ void checkEntrance(const LevelModel& model, int64_t width, int64_t height, std::
 // What the game does with obstacle k: outside the field, without area, or never seen by prov.
 void checkObstacle(const LevelModel& model, int32_t k, int64_t width, int64_t height, std::vector<Finding>& findings)
 {
-    const std::string field = "поля " + sizeText(width, height) + " пикселей";
+    const std::string field = "поля " + pixelSize(width, height);
     const TRect& o = model.obstacles[k];
     const std::string name = "Преграда " + num(k) + " " + pointOf(o.Left, o.Top) + "–" + pointOf(o.Right, o.Bottom);
     auto find = [&](FindingKind kind, const std::string& text) { findings.push_back({kind, -1, -1, 0, k, name + text}); };

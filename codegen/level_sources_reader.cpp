@@ -12,6 +12,7 @@
 #include "codegen/obstacle_class_writer.h"
 #include "fileio/file_error.h"
 #include "fileio/readable_file.h"
+#include "model/number_text.h"
 
 namespace kestrom {
 
@@ -190,8 +191,8 @@ void readObstacleClassText(const std::string& text, const std::string& fileName,
     lines.expect(arrayCount);
     const int32_t count = lines.numberIn("число преград", 0, TableSize - 1);
     if (rows != obstacleArrayRows(count))
-        lines.fail("для " + std::to_string(count) + " преград массив должен иметь " +
-                   std::to_string(obstacleArrayRows(count)) + " строк, а не " + std::to_string(rows));
+        lines.fail("для " + countText(count, "преграды", "преград", "преград") + " массив должен иметь " +
+                   countText(obstacleArrayRows(count), "строку", "строки", "строк") + ", а не " + std::to_string(rows));
     lines.expect(statementEnd);
 
     lines.nextLine();

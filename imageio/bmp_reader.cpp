@@ -10,6 +10,7 @@
 #include "fileio/readable_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/large_buffer.h"
+#include "model/number_text.h"
 
 namespace kestrom {
 
@@ -130,7 +131,7 @@ PixelImage readBmpFile(const std::string& path)
     if (compression != 0)
         throw bad("сжатый BMP не поддерживается");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        throw bad("BMP с " + std::to_string(bits) + " битами на точку не поддерживается");
+        throw bad("BMP с " + countText(bits, "битом", "битами", "битами") + " на точку не поддерживается");
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -int64_t(rawHeight) : rawHeight;
     if (width <= 0 || height <= 0 || width > BmpMaxSide || height > BmpMaxSide)

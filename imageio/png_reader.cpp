@@ -15,6 +15,7 @@
 #include "fileio/readable_file.h"
 #include "imageio/file_errors.h"
 #include "imageio/large_buffer.h"
+#include "model/number_text.h"
 
 namespace kestrom {
 
@@ -170,8 +171,8 @@ private:
         if (header_.width > PngMaxSide || header_.height > PngMaxSide
             || pixelBytes > PngMaxPixelBytes)
             throw EPngError("Файл \"" + expandFileName(path_) + "\" слишком велик: "
-                + std::to_string(header_.width) + " × " + std::to_string(header_.height)
-                + " пикселей, а допускается не больше " + std::to_string(PngMaxSide)
+                + countedSize(header_.width, header_.height, "пиксель", "пикселя", "пикселей")
+                + ", а допускается не больше " + std::to_string(PngMaxSide)
                 + " пикселей по стороне и " + std::to_string(PngMaxPixelBytes >> 20)
                 + " МБ пикселей по 4 байта");
     }

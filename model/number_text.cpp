@@ -118,4 +118,9 @@ std::string countText(int64_t count, const char* one, const char* few, const cha
     return numberText(count) + " " + countNoun(count, one, few, many);
 }
 
+std::string countedSize(int64_t width, int64_t height, const char* one, const char* few, const char* many)
+{
+    return sizeText(width, height) + " " + countNoun(height, one, few, many);
+}
+
 } // namespace kestrom

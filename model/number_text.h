@@ -24,6 +24,10 @@ std::string countText(int64_t count, const char* one, const char* few, const cha
 /// "клетка", "клетки" or "клеток", as countText agrees it with count.
 const char* countNoun(int64_t count, const char* one, const char* few, const char* many);
 
+/// A size with its noun agreed with the nearer number, the height:
+/// "15 × 9 клеток", "160 × 21 пиксель", "64 × 32 пикселя".
+std::string countedSize(int64_t width, int64_t height, const char* one, const char* few, const char* many);
+
 /// A size in memory as the messages give it, in binary units with a decimal
 /// comma and one decimal at most, rounded half up: "700 байт", "12,5 КБ",
 /// "8,2 МБ", "1 МБ".

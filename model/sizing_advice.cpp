@@ -10,6 +10,10 @@ namespace kestrom {
 
 namespace {
 
+const char* const Cell = "клетка";
+const char* const Cells = "клетки";
+const char* const OfCells = "клеток";
+
 bool countOfTiles(int32_t requested, int32_t tile) { return requested > 0 && requested < tile; }
 
 int32_t inPixels(int32_t requested, int32_t tile)
@@ -36,11 +40,11 @@ SizingAdvice adviseSizing(int32_t requestedWidth, int32_t requestedHeight, int32
     const std::string small = narrow && low ? sizeText(requestedWidth, requestedHeight)
                               : narrow      ? "ширина " + numberText(int64_t{requestedWidth})
                                             : "высота " + numberText(int64_t{requestedHeight});
-    const std::string meant = narrow && low ? "поля " + sizeText(requestedWidth, requestedHeight) + " плиток"
-                              : narrow      ? "поля шириной " + numberText(int64_t{requestedWidth}) + " плиток"
-                                            : "поля высотой " + numberText(int64_t{requestedHeight}) + " плиток";
-    advice.text = "Размеры поля задаются в пикселях, а " + small + " меньше плитки " + sizeText(tileWidth, tileHeight) +
-                  ": для " + meant + " введите " + sizeText(advice.width, advice.height);
+    const std::string meant = narrow && low ? "поля " + countedSize(requestedWidth, requestedHeight, Cell, Cells, OfCells)
+                              : narrow      ? "поля шириной " + countText(requestedWidth, Cell, Cells, OfCells)
+                                            : "поля высотой " + countText(requestedHeight, Cell, Cells, OfCells);
+    advice.text = "Размеры поля задаются в пикселях, а " + small + " меньше фрагмента " +
+                  sizeText(tileWidth, tileHeight) + ": для " + meant + " введите " + sizeText(advice.width, advice.height);
     return advice;
 }
 

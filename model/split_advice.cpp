@@ -111,7 +111,7 @@ SplitAdvice adviseSplit(int32_t tilesetWidth, int32_t tilesetHeight, int32_t col
                                         : "высоту набора " + numberText(int64_t{tilesetHeight});
     advice.text = tiles + ", а " + sides +
                   " не делит нацело ни одно число от 2 до 20: измените размер картинки, чтобы он делился на "
-                  "размер плитки";
+                  "размер фрагмента";
     return advice;
 }
 

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/number_text.h"
 #include "model/tile_slicing.h"
 #include "recovery/snapshot_error.h"
 
@@ -194,13 +195,16 @@ int32_t anyInt32(const QJsonValue& value, const std::string& where)
     return wholeNumber(value, where, INT32_MIN, INT32_MAX);
 }
 
+// After "из": "из 1 числа", "из 4 чисел".
+std::string numbersText(qsizetype count) { return countText(count, "числа", "чисел", "чисел"); }
+
 QJsonArray arrayOf(const QJsonValue& value, const std::string& where, qsizetype size = -1)
 {
     if (!value.isArray())
-        refuse(where, size < 0 ? "ожидается список" : "ожидается список из " + std::to_string(size) + " чисел");
+        refuse(where, size < 0 ? "ожидается список" : "ожидается список из " + numbersText(size));
     QJsonArray array = value.toArray();
     if (size >= 0 && array.size() != size)
-        refuse(where, "ожидается список из " + std::to_string(size) + " чисел");
+        refuse(where, "ожидается список из " + numbersText(size));
     return array;
 }
 
@@ -294,7 +298,7 @@ void readMap(const Fields& level, const char* name, LevelMap& map)
         const QJsonArray tiles = run[2].toArray();
         if (tiles.size() > TableSize - firstRow)
             refuse(entry, "столбец " + std::to_string(column) + " со строки " + std::to_string(firstRow) +
-                              " не вмещает " + std::to_string(tiles.size()) + " клеток");
+                              " не вмещает " + countText(tiles.size(), "клетку", "клетки", "клеток"));
         for (qsizetype k = 0; k < tiles.size(); ++k) {
             const int32_t row = firstRow + static_cast<int32_t>(k);
             const size_t cell = size_t(column) * TableSize + size_t(row);

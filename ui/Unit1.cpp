@@ -513,7 +513,7 @@ void TForm1::BitBtn3Click()
                  QString::fromUtf8(countNoun(level().fieldRows, "клетка", "клетки", "клеток")),
                  dimensions(int64_t{level().fieldColumns} * level().tileWidth,
                             int64_t{level().fieldRows} * level().tileHeight)) +
-        (advice.text.empty() ? QString() : QStringLiteral(". ") + QString::fromStdString(advice.text)));
+        (advice.text.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(advice.text)));
 }
 
 void TForm1::BitBtn2Click()
@@ -524,7 +524,9 @@ void TForm1::BitBtn2Click()
             laid += level().fieldMap[c][r] != 0;
     document_.clearField();
     say(laid == 0 ? QStringLiteral("Поле и так пусто")
-                  : QStringLiteral("Поле очищено: убрано %1").arg(counted(laid, "фрагмент", "фрагмента", "фрагментов")));
+                  : QStringLiteral("Поле очищено: %1 %2")
+                        .arg(QString::fromUtf8(countNoun(laid, "убран", "убрано", "убрано")),
+                             counted(laid, "фрагмент", "фрагмента", "фрагментов")));
 }
 
 // ---- Markup page ----

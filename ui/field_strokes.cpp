@@ -2,6 +2,7 @@
 #include "ui/field_strokes.h"
 
 #include "model/level_document.h"
+#include "model/number_text.h"
 #include "ui/editor_pages.h"
 #include "ui/field_brush.h"
 #include "ui/level_words.h"
@@ -47,10 +48,13 @@ void FieldStrokes::end()
 {
     if (!document_.strokeOpen())
         return;
-    const QString what = emptying_ ? QStringLiteral("стёрто") : QStringLiteral("положено");
-    document_.endStroke(QStringLiteral("мазок (%1: %2)").arg(cellsCounted(changed_), what).toStdString());
+    // "положена 1 клетка", "положено 5 клеток": the verb agrees with the count.
+    const char* what = emptying_ ? countNoun(changed_, "стёрта", "стёрто", "стёрто")
+                                 : countNoun(changed_, "положена", "положено", "положено");
+    const QString done = QString::fromUtf8(what) + QLatin1Char(' ') + cellsCounted(changed_);
+    document_.endStroke(QStringLiteral("мазок (%1)").arg(done).toStdString());
     if (changed_ > 0)
-        pages_.say(QStringLiteral("Мазок: %1 %2").arg(cellsCounted(changed_), what));
+        pages_.say(QStringLiteral("Мазок: %1").arg(done));
 }
 
 } // namespace kestrom

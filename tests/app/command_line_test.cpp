@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                         m.fieldMap[1][1] = 16;
                         m.entrance = {100, 0, 0, 0};
                     },
-                    true, true, 160, {"плитку 16", "Вход (100, 0)"}},
+                    true, true, 160, {"фрагмент 16", "Вход (100, 0)"}},
         FailingCase{"NoImportTheGamePictureIsCut",
                     [](LevelModel& m) { m.fieldMap[0][1] = 10; },
-                    false, true, 96, {"держит плитку 10, а целых плиток в наборе 9"}},
+                    false, true, 96, {"держит фрагмент 10, а целых фрагментов в наборе 9"}},
         FailingCase{"EntranceNeverSet", [](LevelModel& m) { m.entrance = {0, 0, 0, 0}; }, true, true, 160,
                     {"Вход не задан и стоит в (0, 0): поставьте его кнопкой «входа» на странице «разметка»"}},
         // The hero point (30, 10) stands over the top of obstacle 1 (10, 20)-(50, 60).
@@ -590,32 +590,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReachPicture : public ReachRun {};
 
+// The picture needs no window system: a build script runs it with no display and no platform named.
 TEST_F(ReachPicture, IsTheFieldWithTheReachShadedAndTheHeroAtTheEntrance)
 {
     const ReachCase ring{"Ring", 9, 15, {{0, 0, 20, 150}, {50, 0, 90, 150}, {0, 0, 90, 50}, {0, 100, 90, 150}},
                          {29, 41, 0, 0}, "", 0, {}};
     layLevel(ring);
-    const fs::path png = root / "reach.png";
-    const ProgramRun r = run(reachArgument(ring) + " --png " + quoted(png.string()));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "достижимо 10,1 % поля (шаг 3 пикс.)\n");
-    EXPECT_EQ(r.err, "");
+    const struct {
+        const char* name;
+        std::string environment;
+    } environments[] = {
+        {"a platform named", "env QT_QPA_PLATFORM=offscreen"},
+        {"neither DISPLAY nor QT_QPA_PLATFORM", batchEnvironment},
+        {"an empty environment", "env -i"},
+    };
+    for (const auto& e : environments) {
+        SCOPED_TRACE(e.name);
+        const fs::path png = root / "reach.png";
+        fs::remove(png);
+        const ProgramRun r = run(reachArgument(ring) + " --png " + quoted(png.string()), e.environment);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "достижимо 10,1 % поля (шаг 3 пикс.)\n");
+        EXPECT_EQ(r.err, "");
 
-    QImage picture;
-    ASSERT_TRUE(picture.load(QString::fromStdString(png.string()), "PNG"));
-    EXPECT_EQ(picture.size(), QSize(90, 150));
-    const QRgb tile = 0xFF336699u;
-    const auto at = [&](int x, int y) { return picture.pixel(x, y) | 0xFF000000u; };
-    // Reached: x 20..43, y 14..70, the squares of step 3 from each point, half shaded.
-    EXPECT_EQ(at(24, 50), qRgb(0x33 / 2, (0x66 + 190) / 2, (0x99 + 90) / 2));
-    EXPECT_EQ(at(43, 70), at(24, 50));
-    EXPECT_EQ(at(20, 14), at(24, 50));
-    EXPECT_EQ(at(44, 50), tile);  // just past the last reached square, between hatch lines
-    EXPECT_EQ(at(24, 71), tile);
-    // The hero's box over the entrance.
-    EXPECT_EQ(at(29, 41), qRgb(235, 40, 160));
-    EXPECT_EQ(at(37, 73), qRgb(235, 40, 160));
-    EXPECT_NE(at(38, 74), qRgb(235, 40, 160));
+        QImage picture;
+        ASSERT_TRUE(picture.load(QString::fromStdString(png.string()), "PNG"));
+        EXPECT_EQ(picture.size(), QSize(90, 150));
+        const QRgb tile = 0xFF336699u;
+        const auto at = [&](int x, int y) { return picture.pixel(x, y) | 0xFF000000u; };
+        // Reached: x 20..43, y 14..70, the squares of step 3 from each point, half shaded.
+        EXPECT_EQ(at(24, 50), qRgb(0x33 / 2, (0x66 + 190) / 2, (0x99 + 90) / 2));
+        EXPECT_EQ(at(43, 70), at(24, 50));
+        EXPECT_EQ(at(20, 14), at(24, 50));
+        EXPECT_EQ(at(44, 50), tile);  // just past the last reached square, between hatch lines
+        EXPECT_EQ(at(24, 71), tile);
+        // The hero's box over the entrance.
+        EXPECT_EQ(at(29, 41), qRgb(235, 40, 160));
+        EXPECT_EQ(at(37, 73), qRgb(235, 40, 160));
+        EXPECT_NE(at(38, 74), qRgb(235, 40, 160));
+    }
 }
 
 TEST_F(ReachPicture, ThatCannotBeWrittenExitsTwo)

@@ -93,7 +93,7 @@ std::vector<CheckCase> checkCases()
         // Read back, the split is not known: the tile size says what to cut.
         {"TileSizeNotDividingTheTileset", [](LevelModel& m) { m.tileWidth = 18; }, sameImage,
          {{K::TilesetNotWholeTiles, -1, -1, 0, 0,
-           "Плитки 18 × 32 не режут набор 160 × 96 на целые: разбейте на 5 × 3, будет 32 × 32 (конструктор"},
+           "Фрагменты 18 × 32 не режут набор 160 × 96 на целые: разбейте на 5 × 3, будет 32 × 32 (конструктор"},
           // 8 whole columns of 18 pixels, 3 rows: 24 tiles, so 15 is still there; the markup moves
           {K::EntranceOutsideField, -1, -1, 0, 0, "Вход (95, 63)"}}},
         {"NeverSplit",
@@ -105,7 +105,7 @@ std::vector<CheckCase> checkCases()
          },
          sameImage,
          {{K::TilesetNotWholeTiles, -1, -1, 0, 0,
-           "Плитка 0 × 0: разбейте набор кнопкой «разбить» на странице «разработка» (конструктор TiledLayer бросит "
+           "Фрагмент 0 × 0: разбейте набор кнопкой «разбить» на странице «разработка» (конструктор TiledLayer бросит "
            "IllegalArgumentException)"},
           {K::EntranceNeverSet, -1, -1, 0, 0, "Вход не задан"},
           {K::EntranceOutsideField, -1, -1, 0, 0, "поля 0 × 0 пикселей"}}},
@@ -115,8 +115,8 @@ std::vector<CheckCase> checkCases()
          },
          sameImage,
          {{K::TileNumberTooLarge, 1, 0, 16, 0,
-           "Клетка в столбце 1, строке 0 держит плитку 16, а целых плиток в наборе 15: замените её плиткой от 1 до 15 "
-           "или очистите (клеток с плиткой 16: 2; setCell бросит IndexOutOfBoundsException)"},
+           "Клетка в столбце 1, строке 0 держит фрагмент 16, а целых фрагментов в наборе 15: положите в неё фрагмент от 1 "
+           "до 15 или очистите её (клеток с фрагментом 16: 2; setCell бросит IndexOutOfBoundsException)"},
           {K::TileNumberTooLarge, 0, 1, 40, 0, "(setCell бросит IndexOutOfBoundsException)"}}},
         {"OnlyWholeTilesCount",
          [](LevelModel& m) {
@@ -124,21 +124,21 @@ std::vector<CheckCase> checkCases()
              layField(m, {{12, 13}});
          },
          PictureFacts{true, 150, 96},
-         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "Плитки 32 × 32 не режут набор 150 × 96 на целые: разбейте на 5 × 3, будет 30 × 32"},
-          {K::TileNumberTooLarge, 1, 0, 13, 0, "целых плиток в наборе 12"},
+         {{K::TilesetNotWholeTiles, -1, -1, 0, 0, "Фрагменты 32 × 32 не режут набор 150 × 96 на целые: разбейте на 5 × 3, будет 30 × 32"},
+          {K::TileNumberTooLarge, 1, 0, 13, 0, "целых фрагментов в наборе 12"},
           {K::EntranceOutsideField, -1, -1, 0, 0, "64 × 32"},
           {K::ObstacleOutsideField, -1, -1, 0, 1,
-           "Преграда 1 (10, 20)–(50, 60) выходит за пределы поля 64 × 32 пикселей, куда герой не попадёт: "
+           "Преграда 1 (10, 20)–(50, 60) выходит за пределы поля 64 × 32 пикселя, куда герой не попадёт: "
            "перерисуйте её внутри поля"}}},
         {"NegativeCell", [](LevelModel& m) { m.fieldMap[2][1] = -1; }, sameImage,
-         {{K::TileNumberTooLarge, 2, 1, -1, 0, "держит плитку -1"}}},
+         {{K::TileNumberTooLarge, 2, 1, -1, 0, "держит фрагмент -1"}}},
         {"NothingImportedTheGamePictureCounts",
          [](LevelModel& m) {
              m.tileset = PixelImage();
              layField(m, {{6, 7, 0}, {0, 0, 0}});
          },
          PictureFacts{true, 96, 64},  // 3 x 2 tiles
-         {{K::TileNumberTooLarge, 1, 0, 7, 0, "целых плиток в наборе 6: замените её плиткой от 1 до 6"}}},
+         {{K::TileNumberTooLarge, 1, 0, 7, 0, "целых фрагментов в наборе 6: положите в неё фрагмент от 1 до 6"}}},
         {"GamePictureMissing", [](LevelModel&) {}, PictureFacts{},
          {{K::GameImageMissing, -1, -1, 0, 0, "В проекте нет картинки res/Etap0.png: положите туда набор"}}},
         {"GamePictureOfAnotherSize", [](LevelModel&) {}, PictureFacts{true, 160, 97},
@@ -146,7 +146,7 @@ std::vector<CheckCase> checkCases()
         {"EntranceOutside",
          [](LevelModel& m) { m.entrance = {96, 10, 0, 0}; }, sameImage,
          {{K::EntranceOutsideField, -1, -1, 0, 0,
-           "Вход (96, 10) за пределами поля 96 × 64 пикселей: поставьте его на поле кнопкой «входа» на странице "
+           "Вход (96, 10) за пределами поля 96 × 64 пикселя: поставьте его на поле кнопкой «входа» на странице "
            "«разметка»"}}},
         {"EntranceAbove", [](LevelModel& m) { m.entrance = {60, -1, 0, 0}; }, sameImage,
          {{K::EntranceOutsideField, -1, -1, 0, 0, "(60, -1)"}}},
@@ -235,6 +235,13 @@ std::vector<CheckCase> checkCases()
          sameImage,
          {{K::InitCodeTooLarge, -1, -1, 0, 0,
            "при пределе 65535: уменьшите поле 200 × 60 клеток (javac не скомпилирует класс: code too large)"}}},
+        {"InitTooLargeCountsItsCellsAsSaid",
+         [](LevelModel& m) {
+             m.fieldColumns = 200;
+             m.fieldRows = 62;
+         },
+         sameImage,
+         {{K::InitCodeTooLarge, -1, -1, 0, 0, "уменьшите поле 200 × 62 клетки (javac"}}},
     };
 }
 
@@ -251,7 +258,7 @@ TEST(GameCheck, OneFindingPerTileNumberCountingItsCells)
     EXPECT_EQ(found[0].tile, 20);
     EXPECT_EQ(found[0].column, 0);
     EXPECT_EQ(found[0].row, 0);
-    EXPECT_NE(found[0].text.find("(клеток с плиткой 20: 5;"), std::string::npos) << found[0].text;
+    EXPECT_NE(found[0].text.find("(клеток с фрагментом 20: 5;"), std::string::npos) << found[0].text;
 }
 
 TEST(GameCheck, GamePictureNamedBelowTheProject)

@@ -118,6 +118,8 @@ const Damage damages[] = {
     {"TextAfterTheEnd", false, "keyReleased(keyCode);}}\r\n\r\n", "keyReleased(keyCode);}}\r\n\r\nx", 9,
      "лишний текст"},
     {"ArrayRowsForAnotherCount", true, "new int[20][5]", "new int[21][5]", 2, "должен иметь 20 строк"},
+    {"ObstacleCountForOtherArrayRows", true, "ogrkol=2;", "ogrkol=21;", 2,
+     "для 21 преграды массив должен иметь 22 строки, а не 20"},
     {"MoreObstaclesThanTheTable", true, "ogrkol=2;", "ogrkol=501;", 2, "вне пределов 0..500"},
     {"ObstaclesOutOfOrder", true, "ogr[2][1]=100", "ogr[3][1]=100", 3, "расходится"},
     {"CornersOutOfOrder", true, "ogr[1][2]=20", "ogr[1][3]=20", 3, "расходится"},

@@ -485,23 +485,26 @@ TEST(DamagedPng, EveryFlippedByteOrCutGivesAPictureOrTheEditorsError)
 // The size bound, checked from the header: these files hold no image data, so
 // a reader that decoded first would fail with another message.
 
-std::string tooLargeMessage(const std::string& path, uint32_t width, uint32_t height)
+std::string tooLargeMessage(const std::string& path, const std::string& size)
 {
-    return "Файл \"" + path + "\" слишком велик: " + std::to_string(width) + " × " + std::to_string(height)
-        + " пикселей, а допускается не больше 16384 пикселей по стороне и 128 МБ пикселей по 4 байта";
+    return "Файл \"" + path + "\" слишком велик: " + size
+        + ", а допускается не больше 16384 пикселей по стороне и 128 МБ пикселей по 4 байта";
 }
 
 TEST(PngSize, RefusesPicturesPastTheBoundFromTheHeaderAlone)
 {
     const struct {
         uint32_t width, height;
-    } tooLarge[] = {{16385, 1}, {1, 16385}, {16384, 2049}, {2049, 16384}, {5793, 5793}, {100000, 100000}};
+        const char* said;  // the pixels agree with the height
+    } tooLarge[] = {{16385, 1, "16385 × 1 пиксель"},         {1, 16385, "1 × 16385 пикселей"},
+                    {16384, 2049, "16384 × 2049 пикселей"},   {2049, 16384, "2049 × 16384 пикселя"},
+                    {5793, 5793, "5793 × 5793 пикселя"},      {100000, 100000, "100000 × 100000 пикселей"}};
     ScratchFolder folder;
     for (const auto& size : tooLarge) {
         test::writeFile(folder / "big.png",
             test::headerOnlyPng(size.width, size.height, 8, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA));
         EXPECT_EQ(messageOf([&] { readPngFile(folder / "big.png"); }),
-            tooLargeMessage(folder / "big.png", size.width, size.height));
+            tooLargeMessage(folder / "big.png", size.said));
     }
 }
 
@@ -512,7 +515,7 @@ TEST(PngSize, AcceptsPicturesAtTheBound)
     // missing image data.
     test::writeFile(folder / "edge.png", test::headerOnlyPng(16384, 2048, 1, SPNG_COLOR_TYPE_GRAYSCALE));
     const std::string message = messageOf([&] { readPngFile(folder / "edge.png"); });
-    EXPECT_NE(message, tooLargeMessage(folder / "edge.png", 16384, 2048));
+    EXPECT_NE(message, tooLargeMessage(folder / "edge.png", "16384 × 2048 пикселей"));
     EXPECT_NE(message, "(nothing raised)");
 
     PngPlan wide;

@@ -139,10 +139,47 @@ TEST(NumberText, CountsAgreeWithTheirNoun)
     const std::pair<int64_t, const char*> cases[] = {
         {0, "0 клеток"},   {1, "1 клетка"},     {2, "2 клетки"},     {4, "4 клетки"},   {5, "5 клеток"},
         {11, "11 клеток"}, {12, "12 клеток"},   {14, "14 клеток"},   {21, "21 клетка"}, {22, "22 клетки"},
-        {101, "101 клетка"}, {111, "111 клеток"}, {1004, "1004 клетки"}, {-1, "-1 клетка"},
+        {25, "25 клеток"}, {101, "101 клетка"}, {111, "111 клеток"}, {1004, "1004 клетки"}, {-1, "-1 клетка"},
     };
     for (const auto& [count, text] : cases)
         EXPECT_EQ(countText(count, "клетка", "клетки", "клеток"), text);
+}
+
+// The other words the messages count, each with its own three forms.
+TEST(NumberText, EveryCountedWordTakesTheFormOfItsCount)
+{
+    struct Word {
+        const char *one, *few, *many;
+    };
+    const Word tile{"фрагмент", "фрагмента", "фрагментов"}, pixel{"пиксель", "пикселя", "пикселей"},
+        obstacle{"преграда", "преграды", "преград"}, line{"строка", "строки", "строк"};
+    const struct {
+        Word word;
+        int64_t count;
+        const char* text;
+    } cases[] = {
+        {tile, 1, "1 фрагмент"},    {tile, 2, "2 фрагмента"},    {tile, 5, "5 фрагментов"},
+        {tile, 11, "11 фрагментов"}, {tile, 12, "12 фрагментов"}, {tile, 14, "14 фрагментов"},
+        {tile, 21, "21 фрагмент"},  {tile, 22, "22 фрагмента"},  {tile, 25, "25 фрагментов"},
+        {tile, 101, "101 фрагмент"}, {tile, 111, "111 фрагментов"},
+        {pixel, 1, "1 пиксель"},    {pixel, 3, "3 пикселя"},     {pixel, 12, "12 пикселей"},
+        {pixel, 32, "32 пикселя"},  {pixel, 96, "96 пикселей"},  {pixel, 16031, "16031 пиксель"},
+        {obstacle, 1, "1 преграда"}, {obstacle, 4, "4 преграды"}, {obstacle, 13, "13 преград"},
+        {obstacle, 500, "500 преград"},
+        {line, 21, "21 строка"},    {line, 112, "112 строк"},    {line, 124, "124 строки"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(countText(c.count, c.word.one, c.word.few, c.word.many), c.text);
+}
+
+TEST(NumberText, ASizeAgreesWithItsNearerNumber)
+{
+    const std::pair<std::pair<int64_t, int64_t>, const char*> cases[] = {
+        {{15, 9}, "15 × 9 пикселей"},   {{64, 32}, "64 × 32 пикселя"},   {{160, 21}, "160 × 21 пиксель"},
+        {{21, 11}, "21 × 11 пикселей"}, {{1, 111}, "1 × 111 пикселей"}, {{0, 0}, "0 × 0 пикселей"},
+    };
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(countedSize(size.first, size.second, "пиксель", "пикселя", "пикселей"), text);
 }
 
 TEST(NumberText, MemoryInBinaryUnitsWithOneDecimal)

@@ -52,6 +52,15 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     typeInto(form->SpinEdit4, QStringLiteral("288"));
     click(form->BitBtn3);
     EXPECT_EQ(line(), QStringLiteral("Поле: 15 × 9 клеток, 480 × 288 пикс."));
+    // The sentence of advice follows the abbreviation's own full stop.
+    typeInto(form->SpinEdit3, QStringLiteral("15"));
+    typeInto(form->SpinEdit4, QStringLiteral("9"));
+    click(form->BitBtn3);
+    EXPECT_EQ(line(), QStringLiteral("Поле: 1 × 1 клетка, 32 × 32 пикс. Размеры поля задаются в пикселях, а 15 × 9 "
+                                     "меньше фрагмента 32 × 32: для поля 15 × 9 клеток введите 480 × 288"));
+    typeInto(form->SpinEdit3, QStringLiteral("480"));
+    typeInto(form->SpinEdit4, QStringLiteral("288"));
+    click(form->BitBtn3);
 
     QTest::mouseClick(form->DrawGrid3, Qt::LeftButton, {}, cellPoint(form->DrawGrid3, 0, 6));  // tile 7
     // The hint names what each mouse button does on the field.
@@ -72,6 +81,10 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     QTest::mouseMove(form->DrawGrid2, cellPoint(form->DrawGrid2, 0, 0) + QPoint(0, 16));  // a grid line
     EXPECT_EQ(shownAfterEvents(form->StatusBar1, line()), line().toStdString());
     EXPECT_EQ(line(), QStringLiteral("Клетка 2, 1: положен фрагмент 7"));  // the hint did not replace it
+    click(form->BitBtn2);
+    EXPECT_EQ(line(), QStringLiteral("Поле очищено: убран 1 фрагмент"));
+    pressKeys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(line(), QStringLiteral("Отменено: очистка поля"));
 
     showPage(2);
     QTest::mouseMove(form->Image3, QPoint(120, 45));

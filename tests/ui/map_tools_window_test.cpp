@@ -150,7 +150,7 @@ const Gesture Gestures[] = {
          t.rightClick(5, 2);
      },
      {"1 2 0 0 0 0", "3 0 0 0 0 0", "0 0 0 0 0 1", "0 0 0 0 0 3"},
-     QStringLiteral("Мазок: 2 клетки положено")},
+     QStringLiteral("Мазок: положено 2 клетки")},
     {"a fill with a block repeated from the clicked cell",
      {"7 8 4 4 4 4", "0 0 0 0 0 0", "4 4 4 4 4 4", "0 0 0 0 0 0"},
      [](MapTools& t) {
@@ -339,7 +339,7 @@ TEST_F(MapTools, ABlockTravelsByClipboardToAnotherWindowAndFromASpreadsheet)
     EXPECT_EQ(there.fieldMap[3][2], 1);
     EXPECT_EQ(there.fieldMap[5][2], 3);
     EXPECT_EQ(there.fieldMap[4][3], 5);
-    EXPECT_EQ(other.StatusBar1->SimpleText(), QStringLiteral("Мазок: 6 клеток положено"));
+    EXPECT_EQ(other.StatusBar1->SimpleText(), QStringLiteral("Мазок: положено 6 клеток"));
 
     // What a spreadsheet puts there: tabs, Windows line ends; semicolons too.
     QGuiApplication::clipboard()->setText(QStringLiteral("9\t0\r\n0\t9\r\n"));

@@ -63,6 +63,68 @@ TEST_F(PlayTestWindow, FivePressesOfTheRightArrowOnAnOpenFieldWalkFifteenPixels)
     EXPECT_NE(shown.pixel(115 + 9, 96), QColor(235, 40, 160).rgb());
 }
 
+// = and _ are + and - without Shift, where both share a key with them.
+TEST_F(PlayTestWindow, EqualsAndUnderscoreChangeTheStepAsPlusAndMinusDo)
+{
+    key(Qt::Key_P);
+    ASSERT_EQ(play().step(), 3);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int times;
+        int step;
+    } presses[] = {
+        {Qt::Key_Equal, {}, 1, 4},
+        {Qt::Key_Underscore, Qt::ShiftModifier, 2, 2},
+        {Qt::Key_Underscore, Qt::ShiftModifier, 3, 1},  // not below 1
+        {Qt::Key_Equal, {}, 40, 32},                     // nor above 32
+        {Qt::Key_Underscore, Qt::ShiftModifier, 1, 31},
+    };
+    for (const auto& p : presses) {
+        for (int i = 0; i < p.times; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), p.key, p.modifiers);
+        EXPECT_EQ(play().step(), p.step) << p.key << " x " << p.times;
+        EXPECT_EQ(line().toStdString(),
+                  QStringLiteral("Проба: 100, 100; шаг %1; влево да, вправо да, вверх да, вниз да").arg(p.step).toStdString());
+    }
+    key(Qt::Key_Right);
+    EXPECT_EQ(play().hero(), QPoint(131, 100)) << "the hero walks the step the keys set";
+
+    // With the area shown it is worked out again at the new step.
+    key(Qt::Key_R);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_Equal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return play().area() && play().area()->lattice.step == 32; }, 10000));
+    EXPECT_TRUE(line().contains(QStringLiteral("шаг 32; "))) << line().toStdString();
+}
+
+// 501 x 501 cells of 32 pixels: 257 million hero points at step 1, walked while the window goes on.
+TEST_F(PlayTestWindow, TheAreaOfALargeFieldComesLaterAndTheWindowAnswersMeanwhile)
+{
+    setLevel([](LevelData& level) {
+        level.fieldColumns = TableSize;
+        level.fieldRows = TableSize;
+    });
+    key(Qt::Key_P);
+    key(Qt::Key_Minus, 2);
+    ASSERT_EQ(play().step(), 1);
+
+    key(Qt::Key_R);
+    EXPECT_EQ(play().area(), nullptr);
+    EXPECT_TRUE(line().endsWith(QStringLiteral("; достижимое считается"))) << line().toStdString();
+    // What the key left for the event loop is done; a walk on the window's thread would have come with it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(play().area(), nullptr) << "the area was worked out before the window could answer";
+    key(Qt::Key_Right);
+    EXPECT_EQ(play().hero(), QPoint(101, 100));
+    EXPECT_EQ(line().toStdString(), "Проба: 101, 100; шаг 1; влево да, вправо да, вверх да, вниз да; достижимое считается");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return play().area() != nullptr; }, 120000));
+    EXPECT_EQ(play().area()->status, ReachArea::Status::Done);
+    EXPECT_EQ(play().area()->lattice.step, 1);
+    EXPECT_EQ(play().area()->reachedCount, int64_t{16032} * 16032) << "an open field is reached whole";
+    EXPECT_TRUE(line().endsWith(QStringLiteral("; достижимо 100,0 %"))) << line().toStdString();
+}
+
 TEST_F(PlayTestWindow, AWallRefusesTheMoveAndNamesItsObstacle)
 {
     setLevel([](LevelData& level) {

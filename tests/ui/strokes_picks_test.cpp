@@ -66,7 +66,7 @@ TEST_F(FieldEditing, AFastStrokeLeavesNoGapsAndOneUndoTakesItAllBack)
         EXPECT_EQ(model->fieldMap[11][r], 7) << r;
     EXPECT_EQ(model->fieldMap[5][1], 0);
     EXPECT_EQ(form->DrawGrid2->Col(), 5) << "a stroke leaves the current cell where it was";
-    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: 16 клеток положено"));
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: положено 16 клеток"));
 
     pressKeys(Qt::Key_Z, Qt::ControlModifier);
     for (int c = 0; c < 12; ++c)
@@ -75,7 +75,7 @@ TEST_F(FieldEditing, AFastStrokeLeavesNoGapsAndOneUndoTakesItAllBack)
         EXPECT_EQ(model->fieldMap[11][r], 0) << r;
     EXPECT_EQ(cellCentre(form->DrawGrid2, 0, 0), White);
     EXPECT_EQ(cellCentre(form->DrawGrid2, 5, 0), tileColour(7));
-    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Отменено: мазок (16 клеток: положено)"));
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Отменено: мазок (положено 16 клеток)"));
 }
 
 TEST_F(FieldEditing, AStrokeOverOtherTilesLaysThePickedOneAndShiftEmpties)
@@ -88,6 +88,7 @@ TEST_F(FieldEditing, AStrokeOverOtherTilesLaysThePickedOneAndShiftEmpties)
     moveHeld(at(4, 2));
     QTest::mouseRelease(form->DrawGrid2, Qt::RightButton, {}, at(4, 2));
     EXPECT_EQ(model->fieldMap[2][2], 9) << "a cell holding another tile gets the picked one in one pass";
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: положено 5 клеток"));
 
     QTest::mousePress(form->DrawGrid2, Qt::RightButton, Qt::ShiftModifier, at(1, 2));
     moveHeld(at(3, 2), Qt::ShiftModifier);
@@ -96,6 +97,15 @@ TEST_F(FieldEditing, AStrokeOverOtherTilesLaysThePickedOneAndShiftEmpties)
         EXPECT_EQ(model->fieldMap[c][2], c == 0 || c == 4 ? 9 : 0) << c;
     EXPECT_EQ(cellCentre(form->DrawGrid2, 2, 2), White);  // the empty-cell picture, as a toggle paints it
     EXPECT_TRUE(form->Image5->hasPicture());
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: стёрто 3 клетки"));
+
+    // The word agrees with one cell as with many.
+    QTest::mouseClick(form->DrawGrid2, Qt::RightButton, Qt::ShiftModifier, at(4, 2));
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: стёрта 1 клетка"));
+    QTest::mouseClick(form->DrawGrid2, Qt::RightButton, {}, at(1, 4));  // far enough for no double-click
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Мазок: положена 1 клетка"));
+    pressKeys(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Отменено: мазок (положена 1 клетка)"));
 }
 
 TEST_F(FieldEditing, TheMiddleButtonPicksACellsTile)

@@ -3,8 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include "model/tile_block.h"
+#include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "widgets/draw_grid.h"
 #include "widgets/image.h"
@@ -120,6 +125,62 @@ TEST_F(UndoInTheWindow, TheClearComesBackWholeAndPainted)
         EXPECT_EQ(cellCentre(form->DrawGrid2, c, c % 5), tileColour(5)) << c;
     }
     EXPECT_EQ(line(), QStringLiteral("Отменено: очистка поля"));
+}
+
+// The window's own history, at its real 64 MB: fills of a 501 x 501 field cost
+// about 2 MB a step, so the oldest go while the newest stay whole.
+TEST_F(UndoInTheWindow, AtSixtyFourMegabytesTheOldestStepsGoAndTheKeptOnesUndoExactly)
+{
+    ASSERT_EQ(document->history().byteLimit(), size_t(64) << 20) << "the window's document keeps the default";
+    setLevel([](LevelData& level) {
+        level.fieldColumns = TableSize;
+        level.fieldRows = TableSize;
+    });
+    ASSERT_EQ(form->DrawGrid2->ColCount(), TableSize);
+    const auto print = [&] {
+        const test::LevelPrint p = test::levelPrint(*model);
+        return std::hash<std::string>()(p.levelClass + p.obstacleClass + p.snapshot);
+    };
+    // Fill k lays tiles k and k + 1 one above the other, so every cell changes at every
+    // step and the step keeps the old and the new value of each.
+    const auto brush = [](int k) { return TileBlock{1, 2, {k % 15 + 1, (k + 1) % 15 + 1}}; };
+    constexpr int Fills = 45;
+    std::vector<size_t> after{print()};  // the level after k fills
+    for (int k = 1; k <= Fills; ++k) {
+        ASSERT_EQ(document->fillRectangle(0, 0, TableSize - 1, TableSize - 1, brush(k)), int64_t{TableSize} * TableSize);
+        after.push_back(print());
+    }
+
+    const UndoHistory& history = document->history();
+    const size_t kept = history.size();
+    const size_t stepBytes = history.nextUndo()->bytes();
+    ASSERT_GT(stepBytes, size_t(1) << 20);
+    EXPECT_LT(kept, size_t(Fills)) << "nothing was dropped";
+    EXPECT_LE(history.bytes(), size_t(64) << 20);
+    // As many steps as 64 MB hold, not fewer: the limit is the real one.
+    EXPECT_GE(kept + 1, (size_t(64) << 20) / stepBytes);
+    EXPECT_LE(kept, (size_t(64) << 20) / stepBytes);
+
+    form->DrawGrid2->setFocus();  // in a number box the keys would undo the typing there
+    for (size_t j = 1; j <= kept; ++j) {
+        undo();
+        ASSERT_EQ(line(), QStringLiteral("Отменено: прямоугольник 501 × 501")) << j;
+        ASSERT_EQ(print(), after[Fills - j]) << "undo " << j << " of " << kept;
+    }
+    undo();
+    EXPECT_EQ(line(), QStringLiteral("Нечего отменять"));
+    EXPECT_EQ(print(), after[Fills - kept]) << "undo stops where the dropped steps began";
+    EXPECT_NE(after[Fills - kept], after[0]);
+
+    for (size_t j = 0; j < kept; ++j)
+        redo();
+    EXPECT_EQ(print(), after[Fills]);
+    EXPECT_EQ(line(), QStringLiteral("Повторено: прямоугольник 501 × 501"));
+    redo();
+    EXPECT_EQ(line(), QStringLiteral("Нечего повторять"));
+    // The views follow the level to the last step.
+    EXPECT_EQ(cellCentre(form->DrawGrid2, 0, 0), tileColour(Fills % 15 + 1));
+    EXPECT_EQ(cellCentre(form->DrawGrid2, 0, 1), tileColour((Fills + 1) % 15 + 1));
 }
 
 TEST_F(UndoInTheWindow, AnObstacleGoesAsOneStepAndThePictureIsTheRedrawOfTheLevel)

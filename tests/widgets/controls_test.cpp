@@ -378,7 +378,7 @@ TEST(StatusBar, TheNewestTextIsShownAloneAndAnErrorStaysUntilTheNextStep)
         {nullptr, "Ошибка: Invalid filename.", nullptr, nullptr, false, "Ошибка: Invalid filename."},
         {nullptr, nullptr, "Клетка 0, 0: пусто", nullptr, false, "Ошибка: Invalid filename."},
         {nullptr, nullptr, nullptr, nullptr, true, "Ошибка: Invalid filename."},
-        {"Поле: 3 × 2 клеток", nullptr, nullptr, nullptr, false, "Поле: 3 × 2 клеток"},
+        {"Поле: 3 × 2 клетки", nullptr, nullptr, nullptr, false, "Поле: 3 × 2 клетки"},
         {nullptr, nullptr, "Клетка 0, 0: пусто", nullptr, false, "Клетка 0, 0: пусто"},
     };
     for (const Step& s : steps) {
