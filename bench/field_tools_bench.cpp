@@ -104,6 +104,13 @@ void BM_FillRegion(benchmark::State& state)
     runTool(state, [](LevelDocument& d) { return d.fillRegion(TableSize / 2, TableSize / 2, TileBlock::single(brushed)); });
 }
 
+// The same fill with a block of three tiles by two repeated from the clicked cell.
+void BM_FillRegionWithBlock(benchmark::State& state)
+{
+    const TileBlock block{3, 2, {9, 10, 11, 12, 13, 14}};
+    runTool(state, [&](LevelDocument& d) { return d.fillRegion(TableSize / 2, TableSize / 2, block); });
+}
+
 void BM_FillRectangle(benchmark::State& state)
 {
     runTool(state, [](LevelDocument& d) {
@@ -119,6 +126,7 @@ void BM_ReplaceTile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FillRegion)->Iterations(51)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillRegionWithBlock)->Iterations(51)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillRectangle)->Iterations(51)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceTile)->Iterations(51)->Unit(benchmark::kMillisecond);
 
