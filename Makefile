@@ -39,7 +39,7 @@ test-asan: deps
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
-# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history, the crash snapshots and --import-tmx (bench/README.md).
+# Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history, the crash snapshots, --import-tmx and the field's tools (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
 # Any screen's failure fails the target; views_bench picks its screen itself, so a
@@ -53,6 +53,7 @@ bench: build
 	@build/bench/history_bench
 	@build/bench/recovery_bench
 	@build/bench/tmx_bench
+	@build/bench/field_tools_bench
 
 # Every benchmark program in build/bench once, each case for a moment, with no display:
 # a bench that no longer runs or reports an error fails the target. Its times mean nothing.

@@ -2,8 +2,29 @@
 #include "model/field_tools.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrom {
+
+namespace {
+
+// The first of rows from..end-1 whose cell does not hold tile, or end.
+int32_t runEnd(const int32_t* cells, int32_t from, int32_t end, int32_t tile)
+{
+    // Thirty-two cells a look, with no branch among them, so that they are compared together.
+    for (; end - from >= 32; from += 32) {
+        int32_t other = 0;
+        for (int32_t i = 0; i < 32; ++i)
+            other |= cells[from + i] ^ tile;
+        if (other != 0)
+            break;
+    }
+    while (from < end && cells[from] == tile)
+        ++from;
+    return from;
+}
+
+} // namespace
 
 std::vector<CellSpan> sameTileRegion(const LevelData& level, int32_t column, int32_t row)
 {
@@ -12,34 +33,50 @@ std::vector<CellSpan> sameTileRegion(const LevelData& level, int32_t column, int
     if (column < 0 || row < 0 || column >= columns || row >= rows)
         return spans;
     const int32_t tile = level.fieldMap[column][row];
+    // Every span is a whole run of the tile down its column, so a run is found
+    // whole or not at all, and one cell of it tells which.
     std::vector<uint8_t> seen(size_t(columns) * size_t(rows), 0);
-    auto visited = [&](int32_t c, int32_t r) -> uint8_t& { return seen[size_t(c) * size_t(rows) + size_t(r)]; };
-    std::vector<std::pair<int32_t, int32_t>> seeds{{column, row}};
+    auto seenIn = [&](int32_t c) { return seen.data() + size_t(c) * size_t(rows); };
+    // A run still to take: cells top..bottom of its column are known to hold the tile.
+    struct Seed {
+        int32_t column, top, bottom;
+    };
+    std::vector<Seed> seeds{{column, row, row}};
     while (!seeds.empty()) {
-        const auto [c, r] = seeds.back();
+        const Seed seed = seeds.back();
         seeds.pop_back();
-        if (visited(c, r) || level.fieldMap[c][r] != tile)
+        const int32_t c = seed.column;
+        if (seenIn(c)[seed.top])
             continue;
         const int32_t* cells = level.fieldMap[c];
-        int32_t top = r, bottom = r;
-        while (top > 0 && cells[top - 1] == tile && !visited(c, top - 1))
+        int32_t top = seed.top, bottom = seed.bottom;
+        while (top > 0 && cells[top - 1] == tile)
             --top;
-        while (bottom + 1 < rows && cells[bottom + 1] == tile && !visited(c, bottom + 1))
-            ++bottom;
-        for (int32_t k = top; k <= bottom; ++k)
-            visited(c, k) = 1;
+        bottom = runEnd(cells, bottom + 1, rows, tile) - 1;
+        std::memset(seenIn(c) + top, 1, size_t(bottom - top + 1));
         spans.push_back({c, top, bottom - top + 1});
         // One seed for each run of the tile beside the span, in the columns left and right.
         for (const int32_t next : {c - 1, c + 1}) {
             if (next < 0 || next >= columns)
                 continue;
             const int32_t* beside = level.fieldMap[next];
-            bool inRun = false;
-            for (int32_t k = top; k <= bottom; ++k) {
-                const bool open = beside[k] == tile && !visited(next, k);
-                if (open && !inRun)
-                    seeds.push_back({next, k});
-                inRun = open;
+            const uint8_t* seenBeside = seenIn(next);
+            for (int32_t k = top; k <= bottom;) {
+                if (seenBeside[k]) {
+                    // A run taken already: on to the first cell not taken.
+                    const void* open = std::memchr(seenBeside + k, 0, size_t(bottom - k + 1));
+                    if (!open)
+                        break;
+                    k = int32_t(static_cast<const uint8_t*>(open) - seenBeside);
+                    continue;
+                }
+                if (beside[k] != tile) {
+                    ++k;
+                    continue;
+                }
+                const int32_t first = k;
+                k = runEnd(beside, k, bottom + 1, tile);
+                seeds.push_back({next, first, k - 1});
             }
         }
     }
@@ -53,17 +90,32 @@ int64_t fillSpans(LevelData& level, const std::vector<CellSpan>& spans, const Ti
     for (const CellSpan& s : spans) {
         int32_t* cells = level.fieldMap[s.column];
         if (brush.isSingle()) {
+            // Bounds in locals: the cells are int32_t as the span's fields are, and
+            // the compiler would otherwise read the span again after every write.
             const int32_t tile = brush.cells[0];
-            for (int32_t r = s.row; r < s.row + s.count; ++r) {
-                changed += cells[r] != tile;
-                cells[r] = tile;
+            int32_t* const end = cells + s.row + s.count;
+            int64_t kept = 0;
+            for (int32_t* cell = cells + s.row; cell != end; ++cell) {
+                kept += *cell == tile;
+                *cell = tile;
             }
+            changed += s.count - kept;
             continue;
         }
-        for (int32_t r = s.row; r < s.row + s.count; ++r) {
-            const int32_t tile = brush.repeatedAt(s.column, r, originColumn, originRow);
+        // The block's place worked out once a span, as repeatedAt does, then stepped
+        // down its rows: two divisions a cell were most of such a fill.
+        auto wrapped = [](int64_t offset, int32_t size) { return int32_t((offset % size + size) % size); };
+        const int32_t blockColumn = wrapped(int64_t{s.column} - originColumn, brush.columns);
+        int32_t blockRow = wrapped(int64_t{s.row} - originRow, brush.rows);
+        const int32_t end = s.row + s.count, rows = brush.rows;
+        const int32_t* column = brush.cells.data() + blockColumn;
+        const size_t stride = size_t(brush.columns);
+        for (int32_t r = s.row; r < end; ++r) {
+            const int32_t tile = column[size_t(blockRow) * stride];
             changed += cells[r] != tile;
             cells[r] = tile;
+            if (++blockRow == rows)
+                blockRow = 0;
         }
     }
     return changed;
@@ -98,13 +150,15 @@ int64_t stampBlock(LevelData& level, int32_t column, int32_t row, const TileBloc
 int64_t replaceTile(LevelData& level, int32_t from, int32_t to)
 {
     int64_t replaced = 0;
-    for (int32_t c = 0; c < level.fieldColumns; ++c) {
+    const int32_t columns = level.fieldColumns, rows = level.fieldRows;
+    for (int32_t c = 0; c < columns; ++c) {
         int32_t* cells = level.fieldMap[c];
-        for (int32_t r = 0; r < level.fieldRows; ++r)
-            if (cells[r] == from) {
-                cells[r] = to;
-                ++replaced;
-            }
+        // Every cell written, without a branch, so the loop runs several cells at a time.
+        for (int32_t r = 0; r < rows; ++r) {
+            const bool hit = cells[r] == from;
+            replaced += hit;
+            cells[r] = hit ? to : cells[r];
+        }
     }
     return replaced;
 }

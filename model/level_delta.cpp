@@ -31,10 +31,18 @@ void MapDelta::addRun(int32_t column, int32_t firstRow, int32_t count, const int
 {
     if (count <= 0)
         return;
-    const bool one = std::all_of(after + 1, after + count, [&](int32_t v) { return v == after[0]; });
-    runs_.push_back(Run{column, firstRow, count, uint32_t(before_.size()), uint32_t(after_.size()), one});
+    addRun(column, firstRow, count, before, after,
+           std::all_of(after + 1, after + count, [&](int32_t v) { return v == after[0]; }));
+}
+
+void MapDelta::addRun(int32_t column, int32_t firstRow, int32_t count, const int32_t* before, const int32_t* after,
+                      bool oneAfter)
+{
+    if (count <= 0)
+        return;
+    runs_.push_back(Run{column, firstRow, count, uint32_t(before_.size()), uint32_t(after_.size()), oneAfter});
     before_.insert(before_.end(), before, before + count);
-    after_.insert(after_.end(), after, one ? after + 1 : after + count);
+    after_.insert(after_.end(), after, oneAfter ? after + 1 : after + count);
 }
 
 void MapDelta::undo(LevelMap& map) const
@@ -55,6 +63,31 @@ void MapDelta::redo(LevelMap& map) const
         else
             std::memcpy(cells, after_.data() + run.afterAt, sizeof(int32_t) * size_t(run.count));
     }
+}
+
+MapDelta MapDelta::ofWholeColumns(std::vector<int32_t>&& before, int32_t columns, int32_t rows, const LevelMap& now,
+                                  const std::vector<uint8_t>& oneAfter)
+{
+    MapDelta delta;
+    delta.before_ = std::move(before);
+    delta.runs_.reserve(size_t(columns));
+    size_t afterCount = 0;
+    for (int32_t c = 0; c < columns; ++c)
+        afterCount += oneAfter[size_t(c)] ? 1 : size_t(rows);
+    delta.after_.reserve(afterCount);
+    for (int32_t c = 0; c < columns; ++c) {
+        const bool one = oneAfter[size_t(c)] != 0;
+        delta.runs_.push_back(
+            Run{c, 0, rows, uint32_t(size_t(c) * size_t(rows)), uint32_t(delta.after_.size()), one});
+        delta.after_.insert(delta.after_.end(), now[c], one ? now[c] + 1 : now[c] + rows);
+    }
+    return delta;
+}
+
+void MapDelta::reserve(size_t cells)
+{
+    before_.reserve(before_.size() + cells);
+    after_.reserve(after_.size() + cells);
 }
 
 size_t MapDelta::bytes() const

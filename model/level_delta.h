@@ -20,6 +20,9 @@ public:
     /// Adds count cells down column from firstRow, with their old and new values;
     /// they follow every cell added before, as add() asks.
     void addRun(int32_t column, int32_t firstRow, int32_t count, const int32_t* before, const int32_t* after);
+    /// The same, told whether every new value is after[0].
+    void addRun(int32_t column, int32_t firstRow, int32_t count, const int32_t* before, const int32_t* after,
+                bool oneAfter);
 
     void undo(LevelMap& map) const;
     void redo(LevelMap& map) const;
@@ -28,6 +31,25 @@ public:
     size_t cellCount() const { return before_.size(); }
     size_t bytes() const;
     void shrink();
+
+    /// Every cell of columns 0..columns-1, rows 0..rows-1 changed: before holds
+    /// their old values column after column, and is kept as it is instead of
+    /// copied; now gives the new ones, oneAfter for each column whether they are
+    /// all the same.
+    static MapDelta ofWholeColumns(std::vector<int32_t>&& before, int32_t columns, int32_t rows, const LevelMap& now,
+                                   const std::vector<uint8_t>& oneAfter);
+
+    /// Makes room for that many more cells at once: a field's worth added column
+    /// by column would otherwise be copied again each time the room doubles.
+    void reserve(size_t cells);
+
+    /// Calls visit(column, firstRow, count) for every run of changed cells down a column.
+    template <class Visit>
+    void forEachRun(Visit visit) const
+    {
+        for (const Run& run : runs_)
+            visit(run.column, run.firstRow, run.count);
+    }
 
     /// Calls visit(column, row) for every changed cell.
     template <class Visit>

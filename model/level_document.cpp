@@ -592,7 +592,11 @@ const UndoStep* LevelDocument::move(bool forward)
     } done{loading_};
     LevelChange change(partsOf(*step), forward ? ChangeCause::Redo : ChangeCause::Undo);
     change.cellList = &step->field;
-    step->field.forEachCell([&](int32_t c, int32_t r) { change.cells.add(c, r); });
+    // The runs' ends span the same area as their cells, at a run's cost instead of a cell's.
+    step->field.forEachRun([&](int32_t c, int32_t r, int32_t count) {
+        change.cells.add(c, r);
+        change.cells.add(c, r + count - 1);
+    });
     if (const auto& controls = forward ? step->controlsAfter : step->controlsBefore) {
         shown_ = *controls;
         change.controls = &shown_;

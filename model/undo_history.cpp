@@ -29,9 +29,11 @@ void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32
     if (areaColumns == 0 && cells.empty()) {
         areaColumns = columns;
         areaRows = rows;
-        area.resize(size_t(columns) * size_t(rows));
+        // Appended, not resized and then copied over: zeroing a megabyte first costs what the copy does.
+        area.clear();
+        area.reserve(size_t(columns) * size_t(rows));
         for (int32_t c = 0; c < columns; ++c)
-            std::memcpy(area.data() + size_t(c) * size_t(rows), map[c], sizeof(int32_t) * size_t(rows));
+            area.insert(area.end(), map[c], map[c] + rows);
         return;
     }
     // The area noted first keeps its first values; only what lies beyond it is noted cell by cell.
@@ -40,12 +42,39 @@ void UndoHistory::MapNotes::noteArea(const LevelMap& map, int32_t columns, int32
             cells.push_back(Noted{c, r, map[c][r]});
 }
 
+UndoHistory::MapNotes::ColumnChange UndoHistory::MapNotes::compare(int32_t column, const int32_t* now) const
+{
+    // One pass without a branch, so that the compiler compares several cells at a time.
+    const int32_t* was = area.data() + size_t(column) * size_t(areaRows);
+    ColumnChange change;
+    for (int32_t r = 0; r < areaRows; ++r) {
+        change.differing += was[r] != now[r];
+        change.likeFirst += now[r] == now[0];
+    }
+    return change;
+}
+
 MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
 {
     // A stroke's cells come in the order the pointer went. Stable, so of a cell
     // noted twice the first value comes first.
     if (!std::is_sorted(cells.begin(), cells.end()))
         std::stable_sort(cells.begin(), cells.end());
+
+    // An area whose every cell changed (a fill, a replace or a clear of the whole
+    // field) keeps its copy as the step's old values: the copy is not made twice.
+    if (cells.empty() && areaColumns > 0) {
+        std::vector<uint8_t> oneAfter(static_cast<size_t>(areaColumns));
+        int32_t c = 0;
+        for (; c < areaColumns; ++c) {
+            const ColumnChange change = compare(c, map[c]);
+            if (change.differing != areaRows)
+                break;
+            oneAfter[size_t(c)] = change.likeFirst == areaRows;
+        }
+        if (c == areaColumns)
+            return MapDelta::ofWholeColumns(std::move(area), areaColumns, areaRows, map, oneAfter);
+    }
 
     MapDelta delta;
     size_t next = 0;
@@ -60,12 +89,23 @@ MapDelta UndoHistory::MapNotes::changes(const LevelMap& map)
                 delta.add(n.column, n.row, n.before, now);
         }
     };
-    for (int32_t c = 0; c < areaColumns; ++c) {
+    // The area's columns that changed, so that the delta is given its room once
+    // instead of growing, and copied again, a column at a time.
+    std::vector<int32_t> changedColumns;
+    for (int32_t c = 0; c < areaColumns; ++c)
+        if (std::memcmp(area.data() + size_t(c) * size_t(areaRows), map[c], sizeof(int32_t) * size_t(areaRows)) != 0)
+            changedColumns.push_back(c);
+    delta.reserve(changedColumns.size() * size_t(areaRows) + cells.size());
+    for (const int32_t c : changedColumns) {
         addCellsBefore(c);
         const int32_t* was = area.data() + size_t(c) * size_t(areaRows);
         const int32_t* now = map[c];
-        if (std::memcmp(was, now, sizeof(int32_t) * size_t(areaRows)) == 0)
+        // A fill, a replace or a clear mostly changes whole columns.
+        const ColumnChange change = compare(c, now);
+        if (change.differing == areaRows) {
+            delta.addRun(c, 0, areaRows, was, now, change.likeFirst == areaRows);
             continue;
+        }
         for (int32_t r = 0; r < areaRows;) {
             if (was[r] == now[r]) {
                 ++r;

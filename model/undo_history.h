@@ -142,6 +142,12 @@ private:
         bool inArea(int32_t column, int32_t row) const { return column < areaColumns && row < areaRows; }
         void note(const LevelMap& map, int32_t column, int32_t row);
         void noteArea(const LevelMap& map, int32_t columns, int32_t rows);
+        /// How many cells of an area column differ from now, and how many of now equal its first.
+        struct ColumnChange {
+            int32_t differing = 0;
+            int32_t likeFirst = 0;
+        };
+        ColumnChange compare(int32_t column, const int32_t* now) const;
         MapDelta changes(const LevelMap& map);
         void clear();
     };

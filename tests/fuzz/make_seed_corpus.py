@@ -86,6 +86,20 @@ def op(code, *args):
     return bytes([code]) + b"".join(struct.pack("<i", a) for a in args)
 
 
+def brush(columns=1, rows=1, cells=(0,)):
+    """A brush as model_ops_fuzz reads it: a shape byte (under 128 one tile), then its slots."""
+    if columns == 1 and rows == 1:
+        return b"\0" + struct.pack("<i", cells[0])
+    shape = next(s for s in range(128, 256) if s % 6 == columns - 1 and s // 6 % 6 == rows - 1)
+    return bytes([shape]) + b"".join(struct.pack("<i", c) for c in cells)
+
+
+def paste(column, row, text):
+    """A paste: where, then the clipboard's text with its length in front."""
+    data = text.encode()
+    return op(21, column, row) + bytes([len(data)]) + data
+
+
 def model_runs():
     split = op(0, 160, 96, 5, 3, 15)
     size = op(4, 160, 96, 5, 3, 868, 651, 480, 288)
@@ -101,6 +115,23 @@ def model_runs():
     yield "generate", split + size + op(2, 0, 0) + op(5, 1, 1, 1) + op(6, 1, 9, 9) + op(14) + op(15)
     yield "undo-redo", (split + size + op(2, 3, 3) + op(16) + op(17) + op(16) + op(16) + op(2, 4, 4)
                         + op(0, 160, 96, 20, 20, 15) + op(16) + op(17) + op(17))
+    # The map editor's tools on the 15 x 9 field the sizing above makes.
+    yield "fill-region-and-rectangle", (split + size + op(1, 0, 2) + op(2, 4, 4) + op(2, 5, 4)
+                                        + op(18, 0, 0) + brush(cells=(7,)) + op(18, 4, 4) + brush(2, 2, (1, 2, 3, 0))
+                                        + op(19, 14, 8, 2, 1) + brush(cells=(9,)) + op(19, -5, 3, 40, 3)
+                                        + brush(3, 1, (4, 5, 6)) + op(18, 4, 4) + brush(cells=(0,)) + op(16) + op(17))
+    yield "stamp-and-paste", (split + size + op(20, -1, -1) + brush(3, 2, (1, 2, 3, 4, 5, 6)) + op(20, 13, 7)
+                              + brush(4, 4, tuple(range(16))) + paste(2, 2, "1,2\n3,4\n") + paste(0, 5, "5\t6;7\r\n")
+                              + paste(1, 1, "1,x") + paste(3, 3, "16") + op(16) + op(16) + op(17))
+    yield "stroke-of-stamps", (split + size + op(9) + op(20, 1, 1) + brush(2, 1, (3, 3)) + op(10, 6, 6, 2)
+                               + op(20, 2, 1) + brush(2, 1, (3, 4)) + op(11) + op(16) + op(17))
+    yield "replace-and-resize", (split + size + op(12, 4) + op(2, 0, 0) + op(2, 1, 0) + op(2, 2, 2) + op(22, 4, 11)
+                                 + op(22, 3, 3) + op(22, 11, 600) + op(23, 19, 29) + op(23, 2, 0) + op(23, 515, 0)
+                                 + op(16) + op(16) + op(17))
+    yield "fix-obstacles", (op(5, 1, 10, 20) + op(6, 1, 50, 60) + op(5, 1, 100, 0) + op(6, 1, 130, 40)
+                            + op(5, 1, 0, 0) + op(6, 1, 5, 5) + op(5, 2, 70, 80) + op(24, 2) + op(24, 9)
+                            + op(25, 1, -3, 4) + op(25, 2, 2147483647, -2147483648) + op(26, 5, -5)
+                            + op(16) + op(16) + op(16) + op(17))
 
 
 def bmp(width, height, bits, pixel, palette=None, top_down=False, header_size=40, palette_entries=0):

@@ -1,4 +1,4 @@
-// Fuzz target: the input as a run of the level document's operations with arbitrary 32-bit arguments; after each the bounds and the change notice are checked, at the end the history.
+// Fuzz target: the input as a run of the level document's operations, the map tools' among them, with arbitrary 32-bit arguments; after each the bounds and the change notice are checked, at the end the history.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 #include "codegen/generation_run.h"
 #include "codegen/level_sources_reader.h"
@@ -15,6 +16,7 @@
 #include "model/level_model.h"
 #include "model/level_value.h"
 #include "model/markup.h"
+#include "model/tile_block.h"
 #include "model/tile_slicing.h"
 #include "tests/fuzz/scratch_folder.h"
 
@@ -34,6 +36,14 @@ public:
     Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool more() const { return at_ < size_; }
     uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+    /// Up to count bytes as they stand, fewer at the end.
+    std::string text(size_t count)
+    {
+        const size_t taken = std::min(count, size_ - at_);
+        std::string bytes(reinterpret_cast<const char*>(data_ + at_), taken);
+        at_ += taken;
+        return bytes;
+    }
     int32_t arg()
     {
         uint32_t value = 0;
@@ -100,7 +110,8 @@ public:
     }
 
 private:
-    __attribute__((no_sanitize("coverage"))) void take(const LevelChange& change)
+    // Not inlined into the listener, which would bring its loops back under the coverage tracing.
+    __attribute__((noinline, no_sanitize("coverage"))) void take(const LevelChange& change)
     {
         const LevelModel& level = document_.level();
         LevelData& shown = shown_.edit();
@@ -111,10 +122,11 @@ private:
         }
         if (change.has(LevelChange::Cells)) {
             const CellArea& a = change.cells;
-            for (int32_t c = a.column; c < a.column + a.columns; ++c)
-                for (int32_t r = a.row; r < a.row + a.rows; ++r)
-                    if (inTable(c, r))
-                        shown.fieldMap[c][r] = level.fieldMap[c][r];
+            // The area's part inside the table, a column at a time.
+            const int64_t left = std::max<int64_t>(a.column, 0), right = std::min<int64_t>(int64_t{a.column} + a.columns, TableSize);
+            const int64_t top = std::max<int64_t>(a.row, 0), bottom = std::min<int64_t>(int64_t{a.row} + a.rows, TableSize);
+            for (int64_t c = left; c < right && top < bottom; ++c)
+                std::memcpy(&shown.fieldMap[c][top], &level.fieldMap[c][top], sizeof(int32_t) * size_t(bottom - top));
             if (change.cellList)
                 change.cellList->forEachCell([&](int32_t c, int32_t r) {
                     if (!a.contains(c, r))
@@ -179,6 +191,19 @@ __attribute__((no_sanitize("coverage"))) void checkReadBack(const LevelModel& m)
 
 MarkupTool toolOf(int32_t value) { return static_cast<MarkupTool>(static_cast<uint32_t>(value) % 6); }
 
+/// A brush as the window hands one over: a picked tile, or a block of up to 6 x 6
+/// picked up from the field or pasted, every cell a slot of the table.
+TileBlock brushOf(Reader& in)
+{
+    const uint8_t shape = in.byte();
+    if (shape < 128)
+        return TileBlock::single(int32_t(uint32_t(in.arg()) % TableSize));
+    TileBlock block{1 + shape % 6, 1 + (shape / 6) % 6, {}};
+    for (int32_t i = 0; i < block.columns * block.rows; ++i)
+        block.cells.push_back(int32_t(uint32_t(in.arg()) % TableSize));
+    return block;
+}
+
 /// A small level as a reader would hand it over: any tile size, cells and marks from the input.
 LevelContent contentOf(Reader& in)
 {
@@ -221,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     while (in.more()) {
         try {
-            switch (in.byte() % 18) {
+            switch (in.byte() % 27) {
             case 0: {
                 const int32_t w = in.arg(), hi = in.arg(), cols = in.arg(), rows = in.arg(), paletteRows = in.arg();
                 d.splitTileset(w, hi, cols, rows, paletteRows);
@@ -288,6 +313,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             case 16: d.undo(); break;
             case 17: d.redo(); break;
+            // The map editor's tools.
+            case 18: {
+                const int32_t c = in.arg(), r = in.arg();
+                d.fillRegion(c, r, brushOf(in));
+                break;
+            }
+            case 19: {
+                const int32_t c1 = in.arg(), r1 = in.arg(), c2 = in.arg(), r2 = in.arg();
+                d.fillRectangle(c1, r1, c2, r2, brushOf(in));
+                break;
+            }
+            case 20: {
+                const int32_t c = in.arg(), r = in.arg();
+                d.stampBlock(c, r, brushOf(in));
+                break;
+            }
+            case 21: {
+                // A paste: the clipboard's text read as a block of the split's tiles, laid where it is read.
+                const int32_t c = in.arg(), r = in.arg();
+                const std::string text = in.text(in.byte());
+                const auto read = parseTileBlock(text, d.level().tileCount);
+                if (const TileBlock* block = std::get_if<TileBlock>(&read)) {
+                    for (const int32_t slot : block->cells)
+                        if (slot < 0 || slot > d.level().tileCount)
+                            fail("a pasted block holds a tile the split lacks");
+                    if (block->cells.size() != size_t(block->columns) * size_t(block->rows))
+                        fail("a pasted block is not columns x rows");
+                    d.stampBlock(c, r, *block);
+                }
+                break;
+            }
+            case 22: {
+                const int32_t from = in.arg(), to = in.arg();
+                d.replaceTile(from, to);
+                break;
+            }
+            case 23: {
+                // Mostly sizes the dialog gives, some past its 501.
+                const int32_t columns = in.arg(), rows = in.arg();
+                d.resizeField(1 + int32_t(uint32_t(columns) % 520), 1 + int32_t(uint32_t(rows) % 520));
+                break;
+            }
+            case 24: d.deleteObstacle(in.arg()); break;
+            case 25: {
+                const int32_t k = in.arg(), dx = in.arg(), dy = in.arg();
+                d.moveObstacle(k, dx, dy);
+                break;
+            }
+            case 26: {
+                const int32_t dx = in.arg(), dy = in.arg();
+                d.moveEntrance(dx, dy);
+                break;
+            }
             }
         } catch (const Exception&) {
             // The document's own refusals (bad counts, a zero tile size, a file error).
@@ -319,5 +397,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!sameLevel(d.level(), *stopped))
         fail("undoing the redos does not give the level the run stopped at");
     mirror.check();
+    // The steps go with the input that made them (a new tileset starts a new history):
+    // with as many frees as allocations, libFuzzer does not take them for a leak and
+    // run the input again to look.
+    d.importTileset({}, scratch.folder + "/");
     return 0;
 }

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/field_tools.h"
 #include "model/level_document.h"
+#include "model/level_value.h"
 #include "model/tile_block.h"
 
 namespace kestrom {
@@ -179,6 +184,174 @@ TEST(MarkupTools, AMoveStopsAtTheEdgeOfTheNumbers)
     document.open(content, {}, "", 0, 0, 15, startControls());
     document.moveObstacle(1, 5, 0);
     EXPECT_EQ(document.level().obstacles[1], (TRect{INT32_MAX, 0, INT32_MIN + 6, 5}));
+}
+
+// ---- The region search and the fills on fields too large to write out ----
+
+using Cell = std::pair<int32_t, int32_t>;
+
+/// A field of columns x rows: the tile `ground` everywhere but where the generator
+/// puts one of `others` other tiles, each cell with the given chance.
+std::unique_ptr<LevelModel> scatteredField(int32_t columns, int32_t rows, int32_t others, double chance, unsigned seed)
+{
+    auto level = std::make_unique<LevelModel>();
+    level->fieldColumns = columns;
+    level->fieldRows = rows;
+    std::mt19937 random(seed);
+    std::bernoulli_distribution other(chance);
+    std::uniform_int_distribution<int32_t> tile(1, others);
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r)
+            level->fieldMap[c][r] = other(random) ? tile(random) : 0;
+    return level;
+}
+
+/// Which cells of a field a search took, column after column: 1 taken, 0 not.
+using Taken = std::vector<uint8_t>;
+
+/// The cells a plain search through the four sides reaches from (column, row).
+Taken plainRegion(const LevelData& level, int32_t column, int32_t row)
+{
+    const int32_t columns = level.fieldColumns, rows = level.fieldRows;
+    const int32_t tile = level.fieldMap[column][row];
+    Taken taken(size_t(columns) * size_t(rows), 0);
+    taken[size_t(column) * size_t(rows) + size_t(row)] = 1;
+    std::vector<Cell> open{{column, row}};
+    while (!open.empty()) {
+        const auto [c, r] = open.back();
+        open.pop_back();
+        for (const Cell& next : {Cell{c - 1, r}, Cell{c + 1, r}, Cell{c, r - 1}, Cell{c, r + 1}}) {
+            const auto [nc, nr] = next;
+            if (nc < 0 || nr < 0 || nc >= columns || nr >= rows || level.fieldMap[nc][nr] != tile)
+                continue;
+            uint8_t& mark = taken[size_t(nc) * size_t(rows) + size_t(nr)];
+            if (!mark) {
+                mark = 1;
+                open.push_back(next);
+            }
+        }
+    }
+    return taken;
+}
+
+/// The cells of spans, failing when one lies twice in them or outside the field.
+Taken cellsOf(const LevelData& level, const std::vector<CellSpan>& spans)
+{
+    const int32_t rows = level.fieldRows;
+    Taken taken(size_t(level.fieldColumns) * size_t(rows), 0);
+    for (const CellSpan& s : spans) {
+        if (s.count <= 0 || s.column < 0 || s.column >= level.fieldColumns || s.row < 0 || s.row + s.count > rows) {
+            ADD_FAILURE() << "span " << s.column << ", " << s.row << " of " << s.count << " leaves the field";
+            continue;
+        }
+        for (int32_t r = s.row; r < s.row + s.count; ++r) {
+            uint8_t& mark = taken[size_t(s.column) * size_t(rows) + size_t(r)];
+            EXPECT_EQ(mark, 0) << "cell " << s.column << ", " << r << " twice";
+            mark = 1;
+        }
+    }
+    return taken;
+}
+
+/// Empty when both took the same cells, else the first cell where they part.
+std::string firstDifference(const Taken& found, const Taken& expected, int32_t rows)
+{
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (found[i] != expected[i])
+            return "cell " + std::to_string(i / size_t(rows)) + ", " + std::to_string(i % size_t(rows)) +
+                   (found[i] ? " taken but not reached" : " reached but not taken");
+    return {};
+}
+
+struct FieldShape {
+    const char* name;
+    int32_t columns, rows, others;
+    double chance;
+};
+
+void PrintTo(const FieldShape& f, std::ostream* os) { *os << f.name; }
+
+// Few other tiles make long runs, which the search skips through many cells at a
+// time; many make short runs and regions that wind and close on themselves.
+const FieldShape fieldShapes[] = {
+    {"OneCell", 1, 1, 1, 0.0},
+    {"OneColumn", 1, 200, 1, 0.05},
+    {"OneRow", 200, 1, 1, 0.05},
+    {"LongRuns", 61, 333, 1, 0.01},
+    {"AFewIslands", 97, 89, 2, 0.08},
+    {"Winding", 71, 67, 1, 0.4},
+    {"Crowded", 50, 50, 3, 0.6},
+    {"TheLargestField", TableSize, TableSize, 2, 0.02},
+};
+
+class SameTileRegion : public ::testing::TestWithParam<FieldShape> {};
+
+TEST_P(SameTileRegion, IsWhatAPlainSearchReachesEachCellOnce)
+{
+    const FieldShape& f = GetParam();
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        const auto level = scatteredField(f.columns, f.rows, f.others, f.chance, seed);
+        std::mt19937 random(seed * 7919u);
+        for (int start = 0; start < 6; ++start) {
+            const int32_t c = std::uniform_int_distribution<int32_t>(0, f.columns - 1)(random);
+            const int32_t r = std::uniform_int_distribution<int32_t>(0, f.rows - 1)(random);
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", from " + std::to_string(c) + ", " + std::to_string(r));
+            EXPECT_EQ(firstDifference(cellsOf(*level, sameTileRegion(*level, c, r)), plainRegion(*level, c, r), f.rows),
+                      "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SameTileRegion, ::testing::ValuesIn(fieldShapes),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(FillSpans, LaysABlockRepeatedFromItsOriginOnEverySideAndCountsWhatChanged)
+{
+    const TileBlock blocks[] = {TileBlock{3, 2, {1, 2, 3, 4, 5, 6}}, TileBlock{2, 3, {1, 2, 3, 4, 5, 6}},
+                                TileBlock{1, 4, {7, 0, 7, 8}}, TileBlock{5, 1, {1, 1, 2, 2, 0}},
+                                TileBlock::single(3)};
+    // Inside the field, left of and above it, beyond its far corner, and far enough off for a large offset.
+    const Cell origins[] = {{4, 5}, {-7, -3}, {45, 53}, {-2000000001, 2000000001}};
+    for (const TileBlock& block : blocks)
+        for (const auto& [originColumn, originRow] : origins) {
+            auto level = scatteredField(40, 50, 8, 0.5, unsigned(block.columns * 10 + block.rows));
+            const LevelValue before(*level);
+            const std::vector<CellSpan> spans = rectangleSpans(*level, 3, 2, 36, 47);
+            const int64_t changed = fillSpans(*level, spans, block, originColumn, originRow);
+            int64_t differing = 0;
+            for (int32_t c = 0; c < 40; ++c)
+                for (int32_t r = 0; r < 50; ++r) {
+                    const bool inside = c >= 3 && c <= 36 && r >= 2 && r <= 47;
+                    const int32_t expected = inside ? block.repeatedAt(c, r, originColumn, originRow) : before->fieldMap[c][r];
+                    ASSERT_EQ(level->fieldMap[c][r], expected)
+                        << "cell " << c << ", " << r << " of a " << block.columns << " x " << block.rows
+                        << " block from " << originColumn << ", " << originRow;
+                    differing += level->fieldMap[c][r] != before->fieldMap[c][r];
+                }
+            EXPECT_EQ(changed, differing);
+        }
+}
+
+TEST(FieldTools, TheUndoOfAFillAnnouncesTheAreaOfTheCellsItPutsBack)
+{
+    LevelDocument document;
+    document.open(fieldOf("1 1 1 1 1 / 2 2 2 2 1 / 2 1 1 2 1 / 2 2 2 2 2"), {}, "", 0, 0, 15, startControls());
+    std::vector<LevelChange> notices;
+    document.listen(&notices, [&](const LevelChange& change) { notices.push_back(change); });
+
+    // The 1s along the top and down the right: columns 0..4, rows 0..2, but not the two inside.
+    ASSERT_EQ(document.fillRegion(0, 0, TileBlock::single(5)), 7);
+    ASSERT_NE(document.undo(), nullptr);
+    ASSERT_EQ(notices.size(), 2u);
+    const LevelChange& undone = notices.back();
+    EXPECT_TRUE(undone.has(LevelChange::Cells));
+    EXPECT_EQ(undone.cells, (CellArea{0, 0, 5, 3}));
+    ASSERT_NE(undone.cellList, nullptr);
+    std::set<Cell> listed;
+    undone.cellList->forEachCell([&](int32_t c, int32_t r) { listed.insert({c, r}); });
+    EXPECT_EQ(listed, (std::set<Cell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}}));
+    EXPECT_EQ(undone.cellList->cellCount(), 7u);
+    document.forget(&notices);
 }
 
 /// Text as the clipboard carries it and what it reads as.

@@ -1,7 +1,10 @@
 // The undo history: what a step keeps, nesting, the clean point and the memory budget.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "model/field_composition.h"
 #include "model/tile_slicing.h"
@@ -105,6 +108,106 @@ TEST(UndoHistory, AClearOfTheLargestFieldCostsItsCellsAndComesBackWhole)
     history.redo(*m);
     EXPECT_TRUE(sameLevelData(*m, cleared));
 }
+
+/// An edit of an area noted whole before it, and of cells noted one by one beyond it.
+struct AreaEdit {
+    const char* name;
+    int32_t columns, rows;                           // the area noted
+    std::vector<std::pair<int32_t, int32_t>> alone;  // cells noted one by one
+    std::function<void(LevelModel&)> edit;
+};
+
+void PrintTo(const AreaEdit& e, std::ostream* os) { *os << e.name; }
+
+void everyCell(LevelModel& m, int32_t columns, int32_t rows, const std::function<int32_t(int32_t, int32_t)>& tile)
+{
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r)
+            m.fieldMap[c][r] = tile(c, r);
+}
+
+// The field starts as 1 + (7c + 3r) mod 50 everywhere, so that every new value below differs from it.
+const AreaEdit areaEdits[] = {
+    {"EveryCellToOneTile", 37, 45, {}, [](LevelModel& m) { everyCell(m, 37, 45, [](int32_t, int32_t) { return 99; }); }},
+    {"EveryCellToATileOfItsOwn", 37, 45, {},
+     [](LevelModel& m) { everyCell(m, 37, 45, [](int32_t c, int32_t r) { return 100 + c * 45 + r; }); }},
+    {"TheWholeTable", TableSize, TableSize, {},
+     [](LevelModel& m) { everyCell(m, TableSize, TableSize, [](int32_t c, int32_t) { return 60 + c % 3; }); }},
+    {"AllButTheLastCell", 37, 45, {},
+     [](LevelModel& m) {
+         const int32_t kept = m.fieldMap[36][44];
+         everyCell(m, 37, 45, [](int32_t, int32_t) { return 99; });
+         m.fieldMap[36][44] = kept;
+     }},
+    {"AllButTheFirstCell", 37, 45, {},
+     [](LevelModel& m) {
+         const int32_t kept = m.fieldMap[0][0];
+         everyCell(m, 37, 45, [](int32_t, int32_t) { return 99; });
+         m.fieldMap[0][0] = kept;
+     }},
+    {"ShortRunsInEveryColumn", 40, 41, {},
+     [](LevelModel& m) {
+         for (int32_t c = 0; c < 40; ++c)
+             for (int32_t r = (c % 3); r < 41; r += 3)
+                 m.fieldMap[c][r] = 99;
+     }},
+    {"ATopThirdOfTallColumns", 20, 300, {},
+     [](LevelModel& m) { everyCell(m, 20, 100, [](int32_t c, int32_t r) { return c * r % 5 + 200; }); }},
+    {"AWholeAreaAndCellsBeyondIt", 10, 12, {{3, 20}, {3, 12}, {11, 0}, {11, 0}, {200, 300}},
+     [](LevelModel& m) {
+         everyCell(m, 10, 12, [](int32_t, int32_t) { return 99; });
+         m.fieldMap[3][20] = 98;
+         m.fieldMap[11][0] = 97;
+         m.fieldMap[200][300] = 96;
+     }},
+};
+
+class AreaStep : public ::testing::TestWithParam<AreaEdit> {};
+
+TEST_P(AreaStep, KeepsExactlyTheCellsThatDifferAndPutsThemBack)
+{
+    const AreaEdit& e = GetParam();
+    auto m = test::freshModel();
+    m->fieldColumns = TableSize;
+    m->fieldRows = TableSize;
+    everyCell(*m, TableSize, TableSize, [](int32_t c, int32_t r) { return 1 + (7 * c + 3 * r) % 50; });
+    const auto before = copyOf(*m);
+    UndoHistory history;
+    {
+        RecordedStep step(history, *m);
+        history.noteFieldArea(*m, e.columns, e.rows);
+        for (const auto& [c, r] : e.alone)
+            history.noteFieldCell(*m, c, r);
+        e.edit(*m);
+    }
+    const auto after = copyOf(*m);
+
+    std::set<std::pair<int32_t, int32_t>> differing;
+    size_t runs = 0;
+    for (int32_t c = 0; c < TableSize; ++c)
+        for (int32_t r = 0; r < TableSize; ++r)
+            if (before->fieldMap[c][r] != after->fieldMap[c][r]) {
+                differing.insert({c, r});
+                runs += r == 0 || before->fieldMap[c][r - 1] == after->fieldMap[c][r - 1];
+            }
+    ASSERT_FALSE(differing.empty());
+    ASSERT_NE(history.nextUndo(), nullptr);
+    const MapDelta& field = history.nextUndo()->field;
+    EXPECT_EQ(field.cellCount(), differing.size());
+    std::set<std::pair<int32_t, int32_t>> listed;
+    field.forEachCell([&](int32_t c, int32_t r) { EXPECT_TRUE(listed.insert({c, r}).second) << c << ", " << r; });
+    EXPECT_EQ(listed, differing);
+    // An old and a new value for each cell changed and the runs they lie in; nothing for the cells that did not.
+    EXPECT_LE(field.bytes(), differing.size() * 8 + runs * 32 + 64);
+
+    history.undo(*m);
+    EXPECT_TRUE(sameLevelData(*m, before));
+    history.redo(*m);
+    EXPECT_TRUE(sameLevelData(*m, after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, AreaStep, ::testing::ValuesIn(areaEdits),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(UndoHistory, NestedStepsAreOneNamedByTheOutermost)
 {
