@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "model/level_document.h"
 #include "model/markup.h"
@@ -23,9 +25,11 @@ class DrawGrid;
 class ErrorAdvice;
 class FieldStrokes;
 class FieldView;
+class GenerateAs;
 class Image;
 class KeyboardMarkup;
 class LevelFileCommands;
+class MapExport;
 class MarkupView;
 class NumberBox;
 class PageControl;
@@ -130,9 +134,11 @@ public:
     /// The markup tool in force: whichever tool button is down.
     MarkupTool markupTool() const;
 
-    /// Loads the level generated into the project folder dir (or the folder of a
-    /// file inside it), as Ctrl+O does once the question is answered.
-    void openProject(const QString& dir);
+    /// Loads the level levelName generated into the project folder path (or the
+    /// folder of a file inside it), or the Tiled map at path, as Ctrl+O does
+    /// once the question is answered; without levelName a project of several
+    /// levels asks which one.
+    void openProject(const QString& path, const std::optional<std::string>& levelName = std::nullopt);
 
     LevelDocument& document() { return document_; }
     const LevelModel& level() const { return document_.level(); }
@@ -160,6 +166,8 @@ private:
     void gatherPages();
     void nameForReaders();
     void listenToTheLevel();
+    /// "сгенерировать код" under levelName: the files, what the check finds, the status line.
+    void generateUnder(const std::string& levelName);
 
     LevelDocument& document_;
     EditorPages pages_;
@@ -176,8 +184,11 @@ private:
     std::unique_ptr<TilePicking> picking_;
     std::unique_ptr<KeyboardMarkup> keyboardMarkup_;
     std::unique_ptr<LevelFileCommands> fileCommands_;
+    std::unique_ptr<GenerateAs> generateAs_;
+    std::unique_ptr<MapExport> mapExport_;
     std::unique_ptr<PlayTest> playTest_;
     std::unique_ptr<CrashRecovery> crashRecovery_;
+    std::string levelInWork_;  // the level the last open or generation was for, which an error's advice names
 };
 
 } // namespace kestrom
