@@ -291,10 +291,12 @@ CommandLine readCommandLine(const QStringList& arguments)
         command.phone = phoneOf(parser, phone);
         return withLevel(command, requested);
     }
-    if (parser.isSet(open))
-        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)}, requested);
-    if (!positional.isEmpty())
-        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()}, requested);
+    // Without --level the window finds the level itself, and asks when the project has several.
+    if (parser.isSet(open) || !positional.isEmpty()) {
+        const CommandLine command{.mode = CommandLine::Mode::Open,
+                                  .projectDir = parser.isSet(open) ? parser.value(open) : positional.constFirst()};
+        return requested ? withLevel(command, requested) : command;
+    }
     return result;
 }
 
