@@ -3,7 +3,7 @@
 
 namespace kestrom {
 
-/// The name of the level the editor starts with and the design writes: its
+/// The name of the level the editor starts with and always wrote: its
 /// class, its source files src/Etap0.java and src/Ogetap0.java, and the game's
 /// picture res/Etap0.png.
 inline constexpr const char* LevelName = "Etap0";

@@ -11,8 +11,8 @@ class QWidget;
 namespace kestrom {
 
 /// Qt's own file dialog that lists folders and files alike and takes either:
-/// "Открыть" takes the file or the folder chosen in the list (Enter and a
-/// double click still go into a folder), "Эта папка" the folder shown.
+/// "Открыть" takes the file or the folder chosen in the list (a double click
+/// still goes into a folder), "Эта папка" the folder shown.
 class ProjectFileDialog : public QFileDialog {
     Q_OBJECT
 public:
