@@ -140,7 +140,8 @@ CommandLine readCommandLine(const QStringList& arguments)
                                                   "набор фрагментов или картинку не прочитать."),
                                    QStringLiteral("PROJECT_DIR"));
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("Открыть редактор с уровнем, сгенерированным в проекте."),
+                                  QStringLiteral("Открыть редактор с уровнем, сгенерированным в проекте; без --level "
+                                                 "из нескольких уровней окно даст выбрать."),
                                   QStringLiteral("PROJECT_DIR"));
     const QCommandLineOption reach(QStringLiteral("reach"),
                                    QStringLiteral("Без окна: какая доля поля достижима для героя от входа по правилу "
@@ -187,7 +188,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         QStringLiteral("FILE.tmx"));
     parser.addPositionalArgument(QStringLiteral("DIR"),
                                  QStringLiteral("Открыть редактор с уровнем проекта DIR, как --open DIR; DIR — папка "
-                                                "проекта или любой файл в ней."),
+                                                "проекта или любой файл в ней; карта Tiled (.tmx) открывается, как "
+                                                "её открывает Ctrl+O."),
                                  QStringLiteral("[DIR]"));
     parser.addOption(check);
     parser.addOption(open);
@@ -291,10 +293,12 @@ CommandLine readCommandLine(const QStringList& arguments)
         command.phone = phoneOf(parser, phone);
         return withLevel(command, requested);
     }
-    if (parser.isSet(open))
-        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = parser.value(open)}, requested);
-    if (!positional.isEmpty())
-        return withLevel({.mode = CommandLine::Mode::Open, .projectDir = positional.constFirst()}, requested);
+    // Without --level the window finds the level itself, and asks when the project has several.
+    if (parser.isSet(open) || !positional.isEmpty()) {
+        const CommandLine command{.mode = CommandLine::Mode::Open,
+                                  .projectDir = parser.isSet(open) ? parser.value(open) : positional.constFirst()};
+        return requested ? withLevel(command, requested) : command;
+    }
     return result;
 }
 

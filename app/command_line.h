@@ -22,7 +22,7 @@ struct CommandLine {
     PhoneProfile phone = defaultPhoneProfile();  // for Check and Screen
     int atX = 0;           // for Screen: the hero's point in field pixels
     int atY = 0;
-    std::string levelName{};  // the level --level names, or the one found; for ImportTmx only when named
+    std::string levelName{};  // the level --level names, or the one found; for Open and ImportTmx only when named
     std::vector<std::string> mapFiles{};  // for ExportTmx the map to write, for ImportTmx the maps to read
 };
 
@@ -38,7 +38,8 @@ bool drawsPicture(const QStringList& arguments);
 /// here and give Exit with 0; an unknown option, a missing folder, or a level
 /// name (--level) that is invalid or names no level of the project prints an
 /// error on stderr and gives Exit with 2. Without --level a project's level is
-/// the one a file in src/ names, its only one, or "Etap0".
+/// the one a file in src/ names, its only one, or "Etap0"; for --open the
+/// window finds it.
 CommandLine readCommandLine(const QStringList& arguments);
 
 } // namespace kestrom

@@ -155,7 +155,11 @@ EditorWindows startEditor(QApplication& app, const CommandLine& command)
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
     // What a crash left is offered: of the project opened, over its level on disk, or else any.
     if (command.mode == CommandLine::Mode::Open)
-        runHandler([&] { editor.form1->openProject(command.projectDir); });
+        runHandler([&] {
+            editor.form1->openProject(command.projectDir, command.levelName.empty()
+                                                              ? std::nullopt
+                                                              : std::optional(command.levelName));
+        });
     else
         runHandler([&] { editor.form1->crashRecovery().offerAtStart(); });
     return editor;

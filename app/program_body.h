@@ -32,7 +32,8 @@ struct EditorWindows {
 /// What runProgram does between reading a command line that asks for the editor
 /// and running the event loop: the application's font, translation and dialog
 /// folders, the model and both windows, the main one shown maximized, and, for
-/// --open, the level of that project folder loaded (a failure goes to the
+/// --open, the level of that project folder loaded, the one --level names or,
+/// without it, the one the window finds or asks for (a failure goes to the
 /// window's error report).
 EditorWindows startEditor(QApplication& app, const CommandLine& command);
 

@@ -1,10 +1,4 @@
-// The level's name: the one place it is written.
+// The default level's name, for the generation that names its files after it.
 #pragma once
 
-namespace kestrom {
-
-/// The name of the level the editor writes and reads: its class, its source
-/// files src/Etap0.java and src/Ogetap0.java, and the game's picture res/Etap0.png.
-inline constexpr const char* LevelName = "Etap0";
-
-} // namespace kestrom
+#include "model/level_name.h"

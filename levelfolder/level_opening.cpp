@@ -60,6 +60,7 @@ ProjectLevel readProjectLevel(const std::string& dir, TilesetNeed need, const st
 {
     ProjectLevel read;
     read.projectDir = projectFolderOf(dir);
+    read.levelName = levelName;
     const std::string levelPath = levelClassPath(read.projectDir, levelName);
     read.sources.levelClass = readSourceFile(levelPath);
     readLevelClassText(*read.sources.levelClass, levelPath, levelName, read.content);
@@ -88,12 +89,13 @@ void useGamePicture(ProjectLevel& level, const std::string& levelName)
     findSplit(level);
 }
 
-void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows, const ControlValues& shown)
+void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows, const ControlValues& shown,
+                      OpenedFrom from)
 {
     PixelImage tileset = level.tileset ? std::move(*level.tileset) : PixelImage{};
     const bool split = level.splitFound();
     document.open(level.content, std::move(tileset), level.projectDir, split ? level.splitColumns : 0,
-                  split ? level.splitRows : 0, paletteRows, shown);
+                  split ? level.splitRows : 0, paletteRows, shown, level.levelName, from);
 }
 
 } // namespace kestrom

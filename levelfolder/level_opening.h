@@ -30,6 +30,7 @@ enum class TilesetNeed { Required, IfThere };
 /// A level read back from a project folder.
 struct ProjectLevel {
     std::string projectDir;            // ending in '/'
+    std::string levelName = LevelName; // the level whose pair was read
     LevelContent content;              // the field, tile size, obstacles and entrance of the sources
     SourcePair sources;                // the two files' bytes as read
     std::optional<PixelImage> tileset; // bmp/qwer.bmp, the picture of the last import, when read
@@ -58,9 +59,10 @@ void useGamePicture(ProjectLevel& level, const std::string& levelName = LevelNam
 
 /// Hands a read level to document: a fresh level with the split found (its
 /// palette laid out in paletteRows), the field, tile size and markup of the
-/// sources, the tileset (when read) and the project folder. The window shows
-/// `shown` beside it.
+/// sources, the tileset (when read), the project folder and the level's name.
+/// The window shows `shown` beside it. A level from an import (a map) comes
+/// in changed, one from its sources as they stand.
 void openProjectLevel(LevelDocument& document, ProjectLevel&& level, int32_t paletteRows,
-                      const ControlValues& shown = startControls());
+                      const ControlValues& shown = startControls(), OpenedFrom from = OpenedFrom::Sources);
 
 } // namespace kestrom

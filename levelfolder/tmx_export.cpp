@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "codegen/game_check.h"
 #include "codegen/level_sources_reader.h"
@@ -32,12 +34,18 @@ std::string relativeTo(const std::string& target, const fs::path& folder)
     return relative.empty() ? absoluteOf(target).string() : relative.string();
 }
 
+Exception noPicture(const std::string& projectDir, const std::string& levelName)
+{
+    return Exception("В проекте " + projectDir + " нет ни картинки игры res/" + levelName +
+                     ".png, ни набора bmp/qwer.bmp: карте TMX не на что указать как на набор фрагментов");
+}
+
 } // namespace
 
-TmxExportOutcome exportTmxLevel(const std::string& dir, const std::string& levelName, const std::string& mapPath)
+TmxExportOutcome exportTmxContent(const LevelContent& level, const std::string& dir, const std::string& levelName,
+                                  const std::string& mapPath, const std::function<PixelImage()>& tileset)
 {
     const std::string projectDir = projectFolderOf(dir);
-    const LevelContent level = readLevelSources(projectDir, levelName);
     const fs::path mapFolder = absoluteOf(mapPath).parent_path();
     const std::string mapName = fs::path(mapPath).filename().string();
 
@@ -50,14 +58,9 @@ TmxExportOutcome exportTmxLevel(const std::string& dir, const std::string& level
         picture.width = size->width;
         picture.height = size->height;
     } else {
-        try {
-            bitmap = readBmpFile(projectDir + IntermediateBmpName);
-        } catch (const EFOpenError& error) {
-            if (error.ErrorCode != ENOENT && error.ErrorCode != ENOTDIR)
-                throw;
-            throw Exception("В проекте " + projectDir + " нет ни картинки игры res/" + levelName +
-                            ".png, ни набора bmp/qwer.bmp: карте TMX не на что указать как на набор фрагментов");
-        }
+        bitmap = tileset();
+        if (bitmap->width <= 0 || bitmap->height <= 0)
+            throw noPicture(projectDir, levelName);
         const std::string stem = fs::path(mapPath).extension() == ".tmx" ? fs::path(mapPath).stem().string() : mapName;
         picture.source = stem + "_tileset.png";
         picture.width = bitmap->width;
@@ -75,6 +78,44 @@ TmxExportOutcome exportTmxLevel(const std::string& dir, const std::string& level
     }
     outcome.pictureSource = picture.source;
     return outcome;
+}
+
+TmxExportOutcome exportTmxLevel(const std::string& dir, const std::string& levelName, const std::string& mapPath)
+{
+    const std::string projectDir = projectFolderOf(dir);
+    const LevelContent level = readLevelSources(projectDir, levelName);
+    return exportTmxContent(level, projectDir, levelName, mapPath, [&] {
+        try {
+            return readBmpFile(projectDir + IntermediateBmpName);
+        } catch (const EFOpenError& error) {
+            if (error.ErrorCode != ENOENT && error.ErrorCode != ENOTDIR)
+                throw;
+            throw noPicture(projectDir, levelName);
+        }
+    });
+}
+
+ProjectMapExport exportProjectMap(const LevelContent& level, const std::string& dir, const std::string& levelName,
+                                  const std::function<PixelImage()>& tileset)
+{
+    const std::string projectDir = projectFolderOf(dir);
+    ProjectMapExport written;
+    const std::string folder = projectDir + ProjectMapFolder;
+    // Only the map's own folder is made: a project folder that is gone stays an error.
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        written.folderMade = true;
+    else if (errno != EEXIST)
+        throw EFCreateError(folder, errno);
+    written.mapPath = folder + "/" + levelName + ".tmx";
+    try {
+        written.outcome = exportTmxContent(level, projectDir, levelName, written.mapPath, tileset);
+    } catch (...) {
+        // A refused export leaves the project as it found it; rmdir takes only an empty folder.
+        if (written.folderMade)
+            ::rmdir(folder.c_str());
+        throw;
+    }
+    return written;
 }
 
 int exportTmxCommand(const std::string& dir, const std::string& levelName, const std::string& mapPath,

@@ -14,6 +14,7 @@
 #include "fileio/readable_file.h"
 #include "fileio/replacing_file.h"
 #include "imageio/bmp_file.h"
+#include "imageio/bmp_reader.h"
 #include "imageio/file_errors.h"
 #include "imageio/png_reader.h"
 #include "imageio/tileset_import.h"
@@ -50,19 +51,39 @@ std::string levelNameOfMap(const std::string& mapPath)
     return file.extension() == ".tmx" ? file.stem().string() : file.filename().string();
 }
 
+ReadMap readMapAndPicture(const std::string& mapPath)
+{
+    ReadMap read{readTmxMap(mapPath), {}, {}};
+    try {
+        read.picture = readPngFile(read.map.picturePath);
+    } catch (const Exception& error) {
+        throw Exception(read.map.pictureElement + ": картинку набора не прочитать: " + error.what());
+    }
+    read.split = tmxSplitOf(read.map, read.picture.image.width, read.picture.image.height);
+    return read;
+}
+
+ProjectLevel importMapTileset(const std::string& mapPath, const std::string& levelName)
+{
+    ReadMap read = readMapAndPicture(mapPath);
+    ProjectLevel level;
+    level.projectDir = projectDirFromPngPath(read.map.picturePath);
+    level.levelName = levelName;
+    const std::string bmpPath = level.projectDir + IntermediateBmpName;
+    writeBmpFile(bmpPath, read.picture.image, read.picture.indexed ? &*read.picture.indexed : nullptr);
+    level.tileset = readBmpFile(bmpPath);
+    level.content = std::move(read.map.level);
+    level.splitColumns = read.split.columns;
+    level.splitRows = read.split.rows;
+    return level;
+}
+
 TmxImportOutcome importTmxLevel(const std::string& mapPath, const std::string& dir, const std::string& levelName,
                                 LevelFolderSession& session)
 {
     if (const std::string problem = levelNameProblem(levelName); !problem.empty())
         throw Exception(problem);
-    TmxLevel map = readTmxMap(mapPath);
-    DecodedPng picture;
-    try {
-        picture = readPngFile(map.picturePath);
-    } catch (const Exception& error) {
-        throw Exception(map.pictureElement + ": картинку набора не прочитать: " + error.what());
-    }
-    const TmxSplit split = tmxSplitOf(map, picture.image.width, picture.image.height);
+    ReadMap map = readMapAndPicture(mapPath);
 
     TmxImportOutcome outcome;
     outcome.projectDir = projectFolderOf(dir);
@@ -72,13 +93,15 @@ TmxImportOutcome importTmxLevel(const std::string& mapPath, const std::string& d
     for (const char* sub : {"src", "bmp", "res"})
         makeFolderIfMissing(outcome.projectDir + sub);
 
-    writeBmpFile(outcome.projectDir + IntermediateBmpName, picture.image, picture.indexed ? &*picture.indexed : nullptr);
+    writeBmpFile(outcome.projectDir + IntermediateBmpName, map.picture.image,
+                 map.picture.indexed ? &*map.picture.indexed : nullptr);
     ProjectLevel read;
     read.projectDir = outcome.projectDir;
-    read.content = std::move(map.level);
-    read.tileset = std::move(picture.image);
-    read.splitColumns = split.columns;
-    read.splitRows = split.rows;
+    read.levelName = levelName;
+    read.content = std::move(map.map.level);
+    read.tileset = std::move(map.picture.image);
+    read.splitColumns = map.split.columns;
+    read.splitRows = map.split.rows;
     LevelDocument document;
     openProjectLevel(document, std::move(read), PaletteGridRows);
     const LevelModel& level = document.level();
@@ -86,7 +109,7 @@ TmxImportOutcome importTmxLevel(const std::string& mapPath, const std::string& d
 
     const std::string gamePicture = gameImagePath(outcome.projectDir, levelName);
     if (!std::filesystem::exists(std::filesystem::symlink_status(gamePicture))) {
-        copyPicture(map.picturePath, gamePicture);
+        copyPicture(map.map.picturePath, gamePicture);
         outcome.gamePictureWritten = true;
     }
     outcome.findings = checkGeneratedLevel(level, levelName);

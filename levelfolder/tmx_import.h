@@ -7,10 +7,35 @@
 #include <vector>
 
 #include "codegen/game_check.h"
+#include "imageio/png_reader.h"
 #include "levelfolder/folder_session.h"
 #include "levelfolder/level_generation.h"
+#include "levelfolder/level_opening.h"
+#include "tmx/tmx_reader.h"
 
 namespace kestrom {
+
+/// A map, its tileset picture and the split that cuts it, read and checked
+/// before anything is written.
+struct ReadMap {
+    TmxLevel map;
+    DecodedPng picture;
+    TmxSplit split;
+};
+
+/// Reads the map at mapPath and its picture and works out the split. Raises
+/// Exception naming the file and element for a map the editor cannot take
+/// (ETmxError), a picture that cannot be read or cut into 1 to 20 tiles each way.
+ReadMap readMapAndPicture(const std::string& mapPath);
+
+/// The window's open of a map, a level loaded as after an import: the map and
+/// its picture read and checked (readMapAndPicture), then bmp/qwer.bmp written
+/// as "загрузить" writes it into the project of the picture (the parent of the
+/// folder that holds it; no folder is made) and read back, as the tileset
+/// view shows it. The level comes as levelName, with the split found. Raises
+/// as readMapAndPicture does, and the bitmap writer's and reader's errors;
+/// nothing is written when the map or picture is refused.
+ProjectLevel importMapTileset(const std::string& mapPath, const std::string& levelName);
 
 /// What importing one map wrote and found.
 struct TmxImportOutcome {

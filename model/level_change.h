@@ -87,8 +87,9 @@ struct LevelChange {
         Sizes = 1 << 4,    // fieldColumns, fieldRows
         Project = 1 << 5,  // the tileset and the project folder
         Picked = 1 << 6,   // selectedTile
+        Name = 1 << 7,     // the level's name, which its class, files and picture take
     };
-    static constexpr uint32_t Everything = Cells | Palette | Tiles | Markup | Sizes | Project | Picked;
+    static constexpr uint32_t Everything = Cells | Palette | Tiles | Markup | Sizes | Project | Picked | Name;
 
     uint32_t parts = 0;
     ChangeCause cause = ChangeCause::Edit;

@@ -23,4 +23,8 @@ struct LevelContent {
     friend bool operator==(const LevelContent&, const LevelContent&) = default;
 };
 
+/// The level as its files would hold it: the field's cells row by row, the
+/// tile size, the obstacles and guard posts in use, the entrance and the exit zone.
+LevelContent levelContentOf(const LevelData& level);
+
 } // namespace kestrom

@@ -508,7 +508,8 @@ void LevelDocument::importTileset(PixelImage tileset, std::string projectDir)
 }
 
 void LevelDocument::open(const LevelContent& content, PixelImage tileset, std::string projectDir,
-                         int32_t splitColumns, int32_t splitRows, int32_t paletteRows, const ControlValues& shown)
+                         int32_t splitColumns, int32_t splitRows, int32_t paletteRows, const ControlValues& shown,
+                         const std::string& levelName, OpenedFrom from)
 {
     checkContent(content);
     finishOpenSteps();
@@ -538,14 +539,15 @@ void LevelDocument::open(const LevelContent& content, PixelImage tileset, std::s
     m.entrance = {content.entrance.Left, content.entrance.Top, 0, 0};
     m.exitZone = content.exitZone;
     shown_ = shown;
-    history_.reset(true);
+    levelName_ = levelName;
+    history_.reset(from == OpenedFrom::Sources);
     LevelChange change(LevelChange::Everything, ChangeCause::Load, &shown_);
     change.cells = {0, 0, m.fieldColumns, m.fieldRows};
     announce(change);
 }
 
 void LevelDocument::restore(const LevelValue& value, int32_t selectedTile, int32_t labelFontSize, PixelImage tileset,
-                            std::string projectDir, const ControlValues& shown)
+                            std::string projectDir, const ControlValues& shown, const std::string& levelName)
 {
     if (!value.valid())
         throw EOutOfBounds("A level value without its level");
@@ -566,11 +568,20 @@ void LevelDocument::restore(const LevelValue& value, int32_t selectedTile, int32
     m.tileset = std::move(tileset);
     m.projectDir = std::move(projectDir);
     shown_ = shown;
+    levelName_ = levelName;
     // Restored, never generated: a changed level with a history of its own.
     history_.reset(false);
     LevelChange change(LevelChange::Everything, ChangeCause::Load, &shown_);
     change.cells = {0, 0, m.fieldColumns, m.fieldRows};
     announce(change);
+}
+
+void LevelDocument::rename(std::string levelName)
+{
+    if (levelName == levelName_)
+        return;
+    levelName_ = std::move(levelName);
+    announce(LevelChange(LevelChange::Name));
 }
 
 const UndoStep* LevelDocument::undo() { return move(false); }

@@ -14,12 +14,17 @@
 #include "model/level_change.h"
 #include "model/level_content.h"
 #include "model/level_model.h"
+#include "model/level_name.h"
 #include "model/level_value.h"
 #include "model/markup.h"
 #include "model/tile_block.h"
 #include "model/undo_history.h"
 
 namespace kestrom {
+
+/// Where a level brought in whole comes from: the sources it stands as on
+/// disk, or a map imported that nothing generated yet.
+enum class OpenedFrom { Sources, Import };
 
 /// Owns the one LevelModel, its undo history and the window's values the
 /// history keeps beside it. Every change of the level is a method here: it
@@ -41,6 +46,10 @@ public:
     /// The window's values of the level as it stands: the last split's counts,
     /// the sizing's texts and the markup picture's size.
     const ControlValues& shownControls() const { return shown_; }
+    /// The level's name, which its class, its two files and the game's picture
+    /// take: LevelName until a level of another name is opened or restored, or
+    /// the level is named anew.
+    const std::string& levelName() const { return levelName_; }
 
     using Listener = std::function<void(const LevelChange&)>;
     /// Called for every change, in the order the listeners came; owner names
@@ -114,16 +123,22 @@ public:
     /// A level read from a project: a fresh level with the split that gives the
     /// tile size (when splitColumns and splitRows are not 0, its palette laid out
     /// in paletteRows), then the field, tile size and markup of content, the
-    /// tileset and the project folder. The window shows `shown`. A new history,
-    /// clean: the level is as it stands on disk.
+    /// tileset, the project folder and the level's name. The window shows
+    /// `shown`. A new history, clean when the level is as its sources stand on
+    /// disk, changed when it was imported and never generated.
     void open(const LevelContent& content, PixelImage tileset, std::string projectDir, int32_t splitColumns,
-              int32_t splitRows, int32_t paletteRows, const ControlValues& shown);
+              int32_t splitRows, int32_t paletteRows, const ControlValues& shown,
+              const std::string& levelName = LevelName, OpenedFrom from = OpenedFrom::Sources);
 
     /// A level a snapshot kept: the level itself, the picked tile, the label
-    /// font, the tileset and the project folder, and the window's values. A new
-    /// history, not clean: the level was never generated.
+    /// font, the tileset, the project folder and the level's name, and the
+    /// window's values. A new history, not clean: the level was never generated.
     void restore(const LevelValue& value, int32_t selectedTile, int32_t labelFontSize, PixelImage tileset,
-                 std::string projectDir, const ControlValues& shown);
+                 std::string projectDir, const ControlValues& shown, const std::string& levelName = LevelName);
+
+    /// Names the level anew, as a generation under another name does: no step,
+    /// the history stays as it is. Announced as Name.
+    void rename(std::string levelName);
 
     /// Puts the level back as it was before the newest done step, or forward
     /// again; the step moved through, or nullptr when there is none.
@@ -149,6 +164,7 @@ private:
     std::unique_ptr<LevelModel> model_;
     UndoHistory history_;
     ControlValues shown_;
+    std::string levelName_ = LevelName;
     std::vector<std::pair<const void*, Listener>> listeners_;
     std::vector<std::pair<const void*, std::function<void()>>> historyListeners_;
     bool loading_ = false;

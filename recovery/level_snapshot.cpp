@@ -22,10 +22,11 @@ std::string absoluteFolder(const std::string& folder)
     return working + (folder.rfind("./", 0) == 0 ? folder.substr(2) : folder);
 }
 
-LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window)
+LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window, const std::string& levelName)
 {
     return LevelSnapshot{
         .projectDir = absoluteFolder(model.projectDir),
+        .levelName = levelName,
         .level = LevelValue(model),
         .selectedTile = model.selectedTile,
         .labelFontSize = model.labelFontSize,

@@ -6,6 +6,7 @@
 
 #include "model/level_document.h"
 #include "model/level_model.h"
+#include "model/level_name.h"
 #include "model/level_value.h"
 #include "model/undo_history.h"
 
@@ -25,13 +26,14 @@ struct WindowValues {
 };
 
 /// One moment of the level: the level itself (every value, table slot and map
-/// cell LevelData lists), the picked tile, the label font size and the project
-/// folder, but not the tileset's pixels, which the window reloads from
-/// projectDir + "bmp/qwer.bmp".
+/// cell LevelData lists), the picked tile, the label font size, the project
+/// folder and the level's name, but not the tileset's pixels, which the window
+/// reloads from projectDir + "bmp/qwer.bmp".
 struct LevelSnapshot {
     /// The model's projectDir made absolute against the working folder when it
     /// was relative, so that a restart elsewhere finds the same project.
     std::string projectDir;
+    std::string levelName = LevelName;
     LevelValue level;
     int32_t selectedTile = 0;
     int32_t labelFontSize = 0;
@@ -42,7 +44,8 @@ struct LevelSnapshot {
 
 /// The snapshot of a level and the window's values. One copy of the level:
 /// cheap enough for the window's thread at every change.
-LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window);
+LevelSnapshot captureSnapshot(const LevelModel& model, const WindowValues& window,
+                              const std::string& levelName = LevelName);
 
 /// folder as an absolute path: kept when empty or absolute, else put after
 /// the working folder ("project1/" becomes "/home/anna/project1/").

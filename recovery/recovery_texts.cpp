@@ -26,7 +26,7 @@ std::string snapshotTimeText(std::time_t moment)
 
 std::string recoveryQuestion(const LeftSnapshot& left)
 {
-    return "Найден несохранённый уровень проекта " + projectText(left.projectDir) + " (изменён " +
+    return "Найден несохранённый уровень " + left.levelName + " проекта " + projectText(left.projectDir) + " (изменён " +
            snapshotTimeText(left.writtenAt) + "). Восстановить?\n«Нет» удалит его навсегда.";
 }
 

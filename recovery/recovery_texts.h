@@ -11,10 +11,10 @@ namespace kestrom {
 /// A moment in local time as the question shows it: "16.12.2026 14:05".
 std::string snapshotTimeText(std::time_t moment);
 
-/// "Найден несохранённый уровень проекта P (изменён ДАТА ВРЕМЯ). Восстановить?" and, on a line of its
-/// own, that "Нет" deletes it.
-/// with P the project folder without its closing '/' ("без папки" for a level
-/// that had none) and the file's time in local time.
+/// "Найден несохранённый уровень L проекта P (изменён ДАТА ВРЕМЯ). Восстановить?" and, on a line of its
+/// own, that "Нет" deletes it; L is the level's name, P the project folder
+/// without its closing '/' ("без папки" for a level that had none) and the
+/// file's time in local time.
 std::string recoveryQuestion(const LeftSnapshot& left);
 
 /// After a damaged snapshot was set aside to asidePath.

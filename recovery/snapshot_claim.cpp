@@ -39,13 +39,13 @@ int openLockFile(const std::string& path)
 } // namespace
 
 std::shared_ptr<const SnapshotClaim> SnapshotClaim::take(const std::string& folder, const std::string& key,
-                                                         const std::string& projectDir)
+                                                         const std::string& projectDir, const std::string& levelName)
 {
     const std::string base = folder + "/" + key;
     const int fd = openLockFile(base + ".lock");
     for (int attempt = 1;; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return std::shared_ptr<const SnapshotClaim>(new SnapshotClaim(fd, key, projectDir, base + ".json"));
+            return std::shared_ptr<const SnapshotClaim>(new SnapshotClaim(fd, key, projectDir, levelName, base + ".json"));
         const int error = errno;
         if (error == EINTR)
             continue;
@@ -59,8 +59,10 @@ std::shared_ptr<const SnapshotClaim> SnapshotClaim::take(const std::string& fold
     }
 }
 
-SnapshotClaim::SnapshotClaim(int fd, std::string key, std::string projectDir, std::string snapshotPath)
-    : fd_(fd), key_(std::move(key)), projectDir_(std::move(projectDir)), snapshotPath_(std::move(snapshotPath))
+SnapshotClaim::SnapshotClaim(int fd, std::string key, std::string projectDir, std::string levelName,
+                             std::string snapshotPath)
+    : fd_(fd), key_(std::move(key)), projectDir_(std::move(projectDir)), levelName_(std::move(levelName)),
+      snapshotPath_(std::move(snapshotPath))
 {
 }
 

@@ -20,7 +20,7 @@ public:
     /// or reads a snapshot) is no reason to give up. Null while a live editor holds it. Raises FileError
     /// when the lock file cannot be opened or is no regular file.
     static std::shared_ptr<const SnapshotClaim> take(const std::string& folder, const std::string& key,
-                                                     const std::string& projectDir);
+                                                     const std::string& projectDir, const std::string& levelName);
     ~SnapshotClaim();
     SnapshotClaim(const SnapshotClaim&) = delete;
     SnapshotClaim& operator=(const SnapshotClaim&) = delete;
@@ -28,6 +28,8 @@ public:
     const std::string& key() const { return key_; }
     /// The project folder the claim was made for, made absolute; empty for a level without one.
     const std::string& projectDir() const { return projectDir_; }
+    /// The level of that project the claim was made for; empty for a moment's lock.
+    const std::string& levelName() const { return levelName_; }
     /// "<folder>/<key>.json".
     const std::string& snapshotPath() const { return snapshotPath_; }
 
@@ -38,11 +40,12 @@ public:
     void removeSnapshot() const;
 
 private:
-    SnapshotClaim(int fd, std::string key, std::string projectDir, std::string snapshotPath);
+    SnapshotClaim(int fd, std::string key, std::string projectDir, std::string levelName, std::string snapshotPath);
 
     int fd_;
     std::string key_;
     std::string projectDir_;
+    std::string levelName_;
     std::string snapshotPath_;
 };
 

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "codegen/level_names.h"
 #include "model/number_text.h"
 #include "model/tile_slicing.h"
 #include "recovery/snapshot_error.h"
@@ -356,6 +357,7 @@ std::string snapshotJson(const LevelSnapshot& s)
     writeString(out, "format", formatName, in1);
     writeInt(out, "version", SnapshotVersion, in1);
     writeString(out, "projectDir", s.projectDir, in1);
+    writeString(out, "levelName", s.levelName, in1);
 
     out.key(in1, "level");
     out.text += "{\n";
@@ -426,6 +428,12 @@ LevelSnapshot readSnapshotJson(std::string_view text)
 
     LevelSnapshot snapshot;
     snapshot.projectDir = root.text("projectDir");
+    // Before levels had names every snapshot was of the one level.
+    if (version >= 4) {
+        snapshot.levelName = root.text("levelName");
+        if (const std::string problem = levelNameProblem(snapshot.levelName); !problem.empty())
+            refuse("levelName", problem);
+    }
     const Fields level = root.object("level");
     readLevel(level, snapshot.level.edit());
     snapshot.selectedTile = level.integer("selectedTile", 0, highestSlot);

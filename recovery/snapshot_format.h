@@ -12,10 +12,12 @@ namespace kestrom {
 /// The format snapshotJson writes. Version 1 lacked the "window" object; it
 /// reads as the window's values at start. Versions 1 and 2 also kept the
 /// sizing's working values and the drag's start, which are read past.
-constexpr int32_t SnapshotVersion = 3;
+/// Versions before 4 lacked "levelName": they read as the level LevelName.
+constexpr int32_t SnapshotVersion = 4;
 
 /// The snapshot as UTF-8 JSON text, one field a line:
-///   "format": "kestrom level snapshot", "version": 3, "projectDir": "...",
+///   "format": "kestrom level snapshot", "version": 4, "projectDir": "...",
+///   "levelName": "Etap0",
 ///   "level": the level's single values under the names LevelScalars lists,
 ///     rectangles ("entrance", "exitZone") as [Left, Top, Right, Bottom], then
 ///     "selectedTile" and "labelFontSize", the tables as LevelData lists them

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "codegen/generation_run.h"
+#include "codegen/level_names.h"
 #include "fileio/file_error.h"
 #include "fileio/private_folders.h"
 #include "fileio/time_stamp.h"
@@ -28,8 +29,8 @@ constexpr uint64_t largestSnapshot = uint64_t(64) << 20;
 constexpr const char* snapshotEnd = ".json";
 constexpr int mostAsidePerSecond = 99;
 
-// NoProjectKey, or a project's name and its eight hex digits: never a set-aside name or a temporary.
-bool isKey(const std::string& name)
+// NoProjectKey, or a project's name and its eight hex digits.
+bool isProjectKey(const std::string& name)
 {
     if (name == NoProjectKey)
         return true;
@@ -38,17 +39,29 @@ bool isKey(const std::string& name)
     return std::all_of(name.end() - 8, name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// A project's key, with a level's name after a dot for any level but the first: never a set-aside name or a temporary.
+bool isKey(const std::string& name)
+{
+    if (isProjectKey(name))
+        return true;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string level = name.substr(dot + 1);
+    return level != LevelName && isValidLevelName(level) && isProjectKey(name.substr(0, dot));
+}
+
 bool later(const timespec& a, const timespec& b)
 {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// Newer than each source of the project that exists.
-bool newerThanSources(const timespec& written, const std::string& projectDir)
+// Newer than each source of the level that exists.
+bool newerThanSources(const timespec& written, const std::string& projectDir, const std::string& levelName)
 {
     if (projectDir.empty())
         return true;
-    for (const std::string& source : {levelClassPath(projectDir, LevelName), obstacleClassPath(projectDir, LevelName)}) {
+    for (const std::string& source : {levelClassPath(projectDir, levelName), obstacleClassPath(projectDir, levelName)}) {
         struct stat status {};
         if (::stat(source.c_str(), &status) == 0 && !later(written, status.st_mtim))
             return false;
@@ -85,24 +98,25 @@ std::string snapshotsFolder()
     return backups.substr(0, backups.rfind('/')) + "/snapshots";
 }
 
-std::string snapshotKey(const std::string& projectDir)
+std::string snapshotKey(const std::string& projectDir, const std::string& levelName)
 {
-    return projectDir.empty() ? NoProjectKey : projectBackupsName(canonicalProjectPath(projectDir));
+    const std::string project = projectDir.empty() ? NoProjectKey : projectBackupsName(canonicalProjectPath(projectDir));
+    return levelName == LevelName ? project : project + "." + levelName;
 }
 
 SnapshotStore::SnapshotStore(std::string folder) : folder_(std::move(folder)) {}
 
 SnapshotStore::~SnapshotStore() = default;
 
-bool SnapshotStore::claim(const std::string& projectDir)
+bool SnapshotStore::claim(const std::string& projectDir, const std::string& levelName)
 {
     const std::string absolute = absoluteFolder(projectDir);
-    const std::string key = snapshotKey(absolute);
+    const std::string key = snapshotKey(absolute, levelName);
     if (claimed_ && claimed_->key() == key)
         return true;
     claimed_.reset();
     makePrivateFolders(folder_);
-    claimed_ = SnapshotClaim::take(folder_, key, absolute);
+    claimed_ = SnapshotClaim::take(folder_, key, absolute, levelName);
     if (claimed_)
         removeTemporaries(folder_, key);
     return claimed_ != nullptr;
@@ -117,7 +131,7 @@ std::shared_ptr<const SnapshotClaim> SnapshotStore::lockFor(const std::string& k
     struct stat status {};
     if (::stat(folder_.c_str(), &status) != 0)
         return nullptr;
-    return SnapshotClaim::take(folder_, key, "");
+    return SnapshotClaim::take(folder_, key, "", "");
 }
 
 std::optional<LeftSnapshot> SnapshotStore::inspect(const std::string& key) const
@@ -145,7 +159,8 @@ std::optional<LeftSnapshot> SnapshotStore::inspect(const std::string& key) const
         lock.reset();
         const LevelSnapshot snapshot = readSnapshotJson(text);
         left.projectDir = snapshot.projectDir;
-        left.newerThanSources = newerThanSources(status.st_mtim, snapshot.projectDir);
+        left.levelName = snapshot.levelName;
+        left.newerThanSources = newerThanSources(status.st_mtim, snapshot.projectDir, snapshot.levelName);
     } catch (const SnapshotError& error) {
         left.damage = error.what();
         left.newerFormat = error.newerFormat();
@@ -172,9 +187,10 @@ std::vector<LeftSnapshot> SnapshotStore::leftSnapshots() const
     return left;
 }
 
-std::optional<LeftSnapshot> SnapshotStore::leftSnapshotOf(const std::string& projectDir) const
+std::optional<LeftSnapshot> SnapshotStore::leftSnapshotOf(const std::string& projectDir,
+                                                          const std::string& levelName) const
 {
-    return inspect(snapshotKey(absoluteFolder(projectDir)));
+    return inspect(snapshotKey(absoluteFolder(projectDir), levelName));
 }
 
 std::optional<LevelSnapshot> SnapshotStore::read(const std::string& key) const

@@ -35,29 +35,30 @@ SnapshotWriter::~SnapshotWriter()
     worker_.join();
 }
 
-std::shared_ptr<const SnapshotClaim> SnapshotWriter::claimOf(const std::string& projectDir) const
+std::shared_ptr<const SnapshotClaim> SnapshotWriter::claimOf(const std::string& projectDir,
+                                                             const std::string& levelName) const
 {
     std::shared_ptr<const SnapshotClaim> claim = store_.claimed();
     if (!claim)
         return nullptr;
     // Captured folders are absolute, as claimed ones are: the text alone mostly decides.
-    if (claim->projectDir() == projectDir)
+    if (claim->projectDir() == projectDir && claim->levelName() == levelName)
         return claim;
-    return claim->key() == snapshotKey(absoluteFolder(projectDir)) ? claim : nullptr;
+    return claim->key() == snapshotKey(absoluteFolder(projectDir), levelName) ? claim : nullptr;
 }
 
 bool SnapshotWriter::submit(LevelSnapshot snapshot)
 {
-    std::shared_ptr<const SnapshotClaim> claim = claimOf(snapshot.projectDir);
+    std::shared_ptr<const SnapshotClaim> claim = claimOf(snapshot.projectDir, snapshot.levelName);
     if (!claim)
         return false;
     queue({std::move(claim), std::move(snapshot)});
     return true;
 }
 
-bool SnapshotWriter::discard(const std::string& projectDir)
+bool SnapshotWriter::discard(const std::string& projectDir, const std::string& levelName)
 {
-    std::shared_ptr<const SnapshotClaim> claim = claimOf(projectDir);
+    std::shared_ptr<const SnapshotClaim> claim = claimOf(projectDir, levelName);
     if (!claim)
         return false;
     queue({std::move(claim), std::nullopt});

@@ -44,13 +44,15 @@ public:
     SnapshotWriter& operator=(const SnapshotWriter&) = delete;
 
     /// Queues snapshot to be written and returns at once. Of the snapshots of
-    /// one project queued and not yet begun, only the newest is written. False,
-    /// and nothing queued, when snapshot.projectDir is not the claimed project.
+    /// one level queued and not yet begun, only the newest is written. False,
+    /// and nothing queued, when snapshot.projectDir and snapshot.levelName are
+    /// not the claimed level.
     bool submit(LevelSnapshot snapshot);
-    /// Queues the removal of projectDir's snapshot after everything queued
-    /// before, so a late write cannot bring it back; queued writes of it are
-    /// dropped. False, and nothing queued, when projectDir is not claimed.
-    bool discard(const std::string& projectDir);
+    /// Queues the removal of the snapshot of projectDir's level levelName
+    /// after everything queued before, so a late write cannot bring it back;
+    /// queued writes of it are dropped. False, and nothing queued, when that
+    /// level is not claimed.
+    bool discard(const std::string& projectDir, const std::string& levelName = LevelName);
     /// Has the worker fault in the memory snapshots are captured into, once, so
     /// the window's captures find it ready. Called when the level first changes,
     /// not at start, where it would only slow the first window down.
@@ -64,7 +66,7 @@ private:
         std::optional<LevelSnapshot> snapshot;  // none: remove
     };
 
-    std::shared_ptr<const SnapshotClaim> claimOf(const std::string& projectDir) const;
+    std::shared_ptr<const SnapshotClaim> claimOf(const std::string& projectDir, const std::string& levelName) const;
     void queue(Job job);
     void work();
     void run(const Job& job);

@@ -32,9 +32,11 @@
 #include "ui/field_strokes.h"
 #include "ui/field_tools.h"
 #include "ui/field_view.h"
+#include "ui/generate_as.h"
 #include "ui/keyboard_markup.h"
 #include "ui/level_file_commands.h"
 #include "ui/level_words.h"
+#include "ui/map_export.h"
 #include "ui/markup_picture.h"
 #include "ui/markup_tools.h"
 #include "ui/view_zoom.h"
@@ -151,7 +153,9 @@ TForm1::TForm1(LevelDocument& document, QWidget* parent) : QWidget(parent), docu
     bindEvents();
     listenToTheLevel();
     nameForReaders();
-    errorAdvice_ = std::make_unique<ErrorAdvice>(document_, pages_.generation, [this] { return OpenDialog1.FileName; });
+    errorAdvice_ = std::make_unique<ErrorAdvice>(
+        document_, [this] { return OpenDialog1.FileName; },
+        [this] { return levelInWork_.empty() ? document_.levelName() : levelInWork_; });
     ErrorReport::setAdvisor([this](const std::exception& e) { return (*errorAdvice_)(e); });
     // The status line speaks the designer's language: the advice's first line, the box keeps both.
     ErrorReport::setObserver([this](const ErrorReport::Report& r) {
@@ -203,7 +207,8 @@ void TForm1::gatherPages()
 // The views first, in the order the window always painted them; then what watches the level.
 void TForm1::listenToTheLevel()
 {
-    shownControls_ = std::make_unique<ShownControls>(pages_.development, pages_.composition, pages_.markup);
+    shownControls_ = std::make_unique<ShownControls>(document_, pages_.development, pages_.composition, pages_.markup,
+                                                     pages_.generation);
     tilesetView_ = std::make_unique<TilesetView>(document_, Image1);
     paletteView_ = std::make_unique<PaletteView>(document_, DrawGrid1, DrawGrid3, Image2, Image4, Image1);
     fieldView_ = std::make_unique<FieldView>(document_, DrawGrid2, Image5, Image1);
@@ -225,7 +230,11 @@ void TForm1::listenToTheLevel()
     fileCommands_ = std::make_unique<LevelFileCommands>(document_, pages_, *projectOpening_, [this] { BitBtn6Click(); });
     playTest_ = std::make_unique<PlayTest>(document_, pages_);
     crashRecovery_ = std::make_unique<CrashRecovery>(document_, pages_);
+    generateAs_ = std::make_unique<GenerateAs>(document_, pages_, [this](const std::string& name) { generateUnder(name); });
+    mapExport_ = std::make_unique<MapExport>(document_, pages_);
     projectOpening_->onOpened = [this] { crashRecovery_->projectOpened(); };
+    projectOpening_->onOpening = [this](const std::string& levelName) { levelInWork_ = levelName; };
+    generateAs_->onRenamed = [this] { crashRecovery_->projectChanged(); };
     fileCommands_->onChangesDropped = [this] { crashRecovery_->discard(); };
 
     document_.listen(this, [this](const LevelChange& c) { shownControls_->changed(c); });
@@ -470,8 +479,9 @@ void TForm1::BitBtn4Click()
     document_.importTileset(std::move(writtenBack), std::move(imported.projectDir));
     projectOpening_->imported();
     crashRecovery_->projectChanged();
-    say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3. История правок начата заново.")
-            .arg(QFileInfo(OpenDialog1.FileName).fileName(), size, fullFolder(level().projectDir)));
+    say(QStringLiteral("Загружен %1: %2 пикс., папка проекта %3, уровень %4. История правок начата заново.")
+            .arg(QFileInfo(OpenDialog1.FileName).fileName(), size, fullFolder(level().projectDir),
+                 QString::fromStdString(document_.levelName())));
 }
 
 void TForm1::BitBtn1Click()
@@ -574,9 +584,11 @@ void TForm1::BitBtn7Click() { document_.deleteLastGuardPost(); }
 
 // ---- Generation page ----
 
-void TForm1::BitBtn6Click()
+void TForm1::BitBtn6Click() { generateUnder(Edit1->text().toStdString()); }
+
+void TForm1::generateUnder(const std::string& levelName)
 {
-    const std::string levelName = Edit1->text().toStdString();
+    levelInWork_ = levelName;
     // What was found about files that are not there any more would mislead.
     ListBox1->clear();
     GenerationOutcome generated;
@@ -611,6 +623,14 @@ void TForm1::BitBtn6Click()
 
 // ---- Coming back to a generated level ----
 
-void TForm1::openProject(const QString& dir) { projectOpening_->open(dir); }
+void TForm1::openProject(const QString& path, const std::optional<std::string>& levelName)
+{
+    if (ProjectOpening::isMap(path))
+        projectOpening_->openMap(path);
+    else if (levelName)
+        projectOpening_->open(path, *levelName);
+    else
+        projectOpening_->open(path);
+}
 
 } // namespace kestrom

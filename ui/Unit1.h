@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "model/level_document.h"
 #include "model/markup.h"
@@ -25,9 +27,11 @@ class FieldBrush;
 class FieldStrokes;
 class FieldTools;
 class FieldView;
+class GenerateAs;
 class Image;
 class KeyboardMarkup;
 class LevelFileCommands;
+class MapExport;
 class MarkupTools;
 class ViewZoom;
 class MarkupView;
@@ -134,9 +138,11 @@ public:
     /// The markup tool in force: whichever tool button is down.
     MarkupTool markupTool() const;
 
-    /// Loads the level generated into the project folder dir (or the folder of a
-    /// file inside it), as Ctrl+O does once the question is answered.
-    void openProject(const QString& dir);
+    /// Loads the level levelName generated into the project folder path (or the
+    /// folder of a file inside it), or the Tiled map at path, as Ctrl+O does
+    /// once the question is answered; without levelName a project of several
+    /// levels asks which one.
+    void openProject(const QString& path, const std::optional<std::string>& levelName = std::nullopt);
 
     LevelDocument& document() { return document_; }
     const LevelModel& level() const { return document_.level(); }
@@ -164,6 +170,8 @@ private:
     void gatherPages();
     void nameForReaders();
     void listenToTheLevel();
+    /// "сгенерировать код" under levelName: the files, what the check finds, the status line.
+    void generateUnder(const std::string& levelName);
 
     LevelDocument& document_;
     EditorPages pages_;
@@ -184,8 +192,11 @@ private:
     std::unique_ptr<MarkupTools> markupTools_;
     std::unique_ptr<ViewZoom> viewZoom_;
     std::unique_ptr<LevelFileCommands> fileCommands_;
+    std::unique_ptr<GenerateAs> generateAs_;
+    std::unique_ptr<MapExport> mapExport_;
     std::unique_ptr<PlayTest> playTest_;
     std::unique_ptr<CrashRecovery> crashRecovery_;
+    std::string levelInWork_;  // the level the last open or generation was for, which an error's advice names
 };
 
 } // namespace kestrom

@@ -52,22 +52,29 @@ CrashRecovery::~CrashRecovery()
     writer_.reset();  // finishes what is queued
 }
 
-bool CrashRecovery::claimed() const { return store_ && store_->claimed() && claimedProject_ == document_.level().projectDir; }
+bool CrashRecovery::claimed() const
+{
+    return store_ && store_->claimed() && claimedProject_ == document_.level().projectDir &&
+           claimedLevel_ == document_.levelName();
+}
 
 void CrashRecovery::claimProject()
 {
     if (!store_)
         return;
     const std::string project = document_.level().projectDir;
+    const std::string level = document_.levelName();
     if (claimed())
         return;
     // Refused before: tried again quietly, the other editor may have gone.
-    const bool refusedBefore = claimedProject_ == project;
+    const bool refusedBefore = claimedProject_ == project && claimedLevel_ == level;
     claimedProject_ = project;
+    claimedLevel_ = level;
     try {
-        if (!store_->claim(project) && !refusedBefore)
-            pages_.say(QStringLiteral("Проект открыт и в другом окне редактора: снимков для восстановления после "
-                                     "сбоя это окно не пишет"));
+        if (!store_->claim(project, level) && !refusedBefore)
+            pages_.say(QStringLiteral("Уровень %1 открыт и в другом окне редактора: снимков для восстановления после "
+                                      "сбоя это окно не пишет")
+                           .arg(QString::fromStdString(level)));
     } catch (const std::exception& error) {
         if (!refusedBefore)
             pages_.say(QString::fromStdString(snapshotNotWrittenText(error.what())));
@@ -90,7 +97,7 @@ void CrashRecovery::projectOpened()
 {
     if (!store_)
         return;
-    const std::optional<LeftSnapshot> left = store_->leftSnapshotOf(document_.level().projectDir);
+    const std::optional<LeftSnapshot> left = store_->leftSnapshotOf(document_.level().projectDir, document_.levelName());
     claimProject();
     if (left && claimed())
         offer(*left);
@@ -103,7 +110,7 @@ void CrashRecovery::levelChanged()
     if (document_.isClean()) {
         quiet_.stop();
         if (claimed())
-            writer_->discard(document_.level().projectDir);
+            writer_->discard(document_.level().projectDir, document_.levelName());
         return;
     }
     writer_->prepare();
@@ -116,7 +123,7 @@ void CrashRecovery::closing()
     if (!writer_)
         return;
     if (claimed())
-        writer_->discard(document_.level().projectDir);
+        writer_->discard(document_.level().projectDir, document_.levelName());
     writer_->flush();
 }
 
@@ -125,7 +132,7 @@ void CrashRecovery::discard()
     quiet_.stop();
     if (!writer_ || !claimed())
         return;
-    writer_->discard(document_.level().projectDir);
+    writer_->discard(document_.level().projectDir, document_.levelName());
     writer_->flush();
 }
 
@@ -151,7 +158,7 @@ void CrashRecovery::write()
     window.fieldWidth = pages_.composition.SpinEdit3->Value();
     window.fieldHeight = pages_.composition.SpinEdit4->Value();
     window.controls = document_.shownControls();
-    writer_->submit(captureSnapshot(document_.level(), window));
+    writer_->submit(captureSnapshot(document_.level(), window, document_.levelName()));
 }
 
 bool CrashRecovery::offer(const LeftSnapshot& left)
@@ -209,7 +216,7 @@ void CrashRecovery::restore(const LevelSnapshot& snapshot)
     pages_.composition.SpinEdit3->setValue(window.fieldWidth);
     pages_.composition.SpinEdit4->setValue(window.fieldHeight);
     document_.restore(snapshot.level, snapshot.selectedTile, snapshot.labelFontSize, std::move(tileset),
-                      snapshot.projectDir, window.controls);
+                      snapshot.projectDir, window.controls, snapshot.levelName);
     claimProject();
     pages_.say(QStringLiteral("Несохранённый уровень восстановлен.") + tilesetNote);
 }

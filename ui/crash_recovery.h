@@ -16,12 +16,12 @@ struct LeftSnapshot;
 struct LevelSnapshot;
 
 /// About two seconds after the last change the level goes to a snapshot under
-/// the user's state folder, written away from the window's thread; a
-/// successful generation, undoing back to the saved level or closing the window
-/// removes it. At the start, and when a project is opened, a snapshot that a
-/// dead editor left and that is newer than the project's sources is offered
-/// back. A second editor on the same project neither reads nor replaces the
-/// first one's snapshot.
+/// the user's state folder, one for each level of each project, written away
+/// from the window's thread; a successful generation, undoing back to the saved
+/// level or closing the window removes it. At the start, and when a level is
+/// opened, a snapshot that a dead editor left and that is newer than the
+/// level's sources is offered back. A second editor on the same level neither
+/// reads nor replaces the first one's snapshot.
 class CrashRecovery : public QObject {
     Q_OBJECT
 public:
@@ -33,9 +33,10 @@ public:
     /// At the program's start: the snapshots dead editors left, offered one by
     /// one until one is restored; then the level's own project is claimed.
     void offerAtStart();
-    /// The level's project folder changed (an import): this editor claims it.
+    /// The level's project folder or name changed (an import, a generation
+    /// under another name): this editor claims that level.
     void projectChanged();
-    /// A project was opened: its left snapshot is offered, then it is claimed.
+    /// A level was opened: its left snapshot is offered, then it is claimed.
     void projectOpened();
     /// The history changed: the snapshot is written after a quiet while, or
     /// removed when the level is as saved.
@@ -47,7 +48,7 @@ public:
 
     /// Writes the snapshot now instead of after the quiet while, and waits for it (tests).
     void writeNow();
-    /// Whether this editor holds its level's project for snapshots.
+    /// Whether this editor holds its level for snapshots.
     bool claimed() const;
 
 private:
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<SnapshotWriter> writer_;
     QTimer quiet_;
     std::string claimedProject_;
+    std::string claimedLevel_;
 };
 
 } // namespace kestrom

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <cerrno>
 
 #include "codegen/generation_run.h"
@@ -14,7 +13,6 @@
 #include "imageio/tileset_import.h"
 #include "model/errors.h"
 #include "model/level_document.h"
-#include "ui/editor_pages.h"
 
 namespace kestrom {
 
@@ -37,9 +35,9 @@ QString specialFileAdvice(const QString& path, const QString& what, const QStrin
 
 } // namespace
 
-ErrorAdvice::ErrorAdvice(const LevelDocument& document, const GenerationPage& generation,
-                         std::function<QString()> chosenFile)
-    : document_(document), generation_(generation), chosenFile_(std::move(chosenFile))
+ErrorAdvice::ErrorAdvice(const LevelDocument& document, std::function<QString()> chosenFile,
+                         std::function<std::string()> levelName)
+    : document_(document), chosenFile_(std::move(chosenFile)), levelName_(std::move(levelName))
 {
 }
 
@@ -51,7 +49,7 @@ QString ErrorAdvice::operator()(const std::exception& error) const
         return advice;
     // Opening reads back only what the generation wrote.
     if (dynamic_cast<const ESourceFormatError*>(&error)) {
-        const QString name = generation_.Edit1->text();
+        const QString name = QString::fromStdString(levelName_());
         return QStringLiteral("Открывается уровень, который «сгенерировать код» записал в src/%1.java и "
                               "src/Og%2.java папки проекта.\nВыберите папку проекта с этими файлами, как их "
                               "записал редактор, или сгенерируйте уровень заново.")
@@ -65,7 +63,7 @@ QString ErrorAdvice::operator()(const std::exception& error) const
 QString ErrorAdvice::generationAdvice(const std::exception& error) const
 {
     const auto& io = dynamic_cast<const EInOutError&>(error);
-    const std::string name = generation_.Edit1->text().toStdString();
+    const std::string name = levelName_();
     const QString project = fullFolder(document_.level().projectDir);
     const QString src = project + QStringLiteral("src/");
     const QString files = QString::fromStdString(levelClassPath("", name)) + QStringLiteral(", ") +

@@ -4,18 +4,20 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace kestrom {
 
 class LevelDocument;
-struct GenerationPage;
 
 /// The informative text of an error report, in Russian: which file or folder,
 /// why, and what to do about it. Empty for an error it knows nothing of.
 class ErrorAdvice {
 public:
-    /// chosenFile gives the path the tileset's open dialog last returned.
-    ErrorAdvice(const LevelDocument& document, const GenerationPage& generation, std::function<QString()> chosenFile);
+    /// chosenFile gives the path the tileset's open dialog last returned,
+    /// levelName the level the step that failed worked on (an open, a generation).
+    ErrorAdvice(const LevelDocument& document, std::function<QString()> chosenFile,
+                std::function<std::string()> levelName);
 
     QString operator()(const std::exception& error) const;
 
@@ -24,8 +26,8 @@ private:
     QString importAdvice(const std::exception& error) const;
 
     const LevelDocument& document_;
-    const GenerationPage& generation_;
     std::function<QString()> chosenFile_;
+    std::function<std::string()> levelName_;
 };
 
 /// A folder of the model (empty means the working folder) as a full path ending in '/'.

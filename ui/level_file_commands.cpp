@@ -21,7 +21,17 @@ namespace kestrom {
 
 namespace {
 
-const QString ChangedLevel = QStringLiteral("Уровень изменён после последней генерации кода. Сгенерировать код перед %1?");
+// The level and its project, as the question names them: "Etap2 проекта /home/anna/game".
+QString levelOfProject(const LevelDocument& document)
+{
+    const QString name = QString::fromStdString(document.levelName());
+    QString project = QString::fromStdString(document.level().projectDir);
+    if (project.isEmpty())
+        return name;
+    if (project.size() > 1 && project.endsWith(QLatin1Char('/')))
+        project.chop(1);
+    return name + QStringLiteral(" проекта ") + project;
+}
 
 // The first local file or folder among dropped links.
 QString droppedPath(const QMimeData* data)
@@ -76,9 +86,21 @@ void LevelFileCommands::openChosen()
 
 void LevelFileCommands::open(const QString& path)
 {
-    if (!mayLeave(ChangedLevel.arg(QStringLiteral("открытием другого уровня"))))
-        return;
-    runHandler([&] { opening_.open(path); });
+    runHandler([&] {
+        // Which level first: a question cancelled there leaves the level as it is, unasked.
+        std::optional<std::string> level;
+        if (!ProjectOpening::isMap(path)) {
+            level = opening_.levelToOpen(path);
+            if (!level)
+                return;
+        }
+        if (!mayLeave(QStringLiteral("открытием другого уровня")))
+            return;
+        if (level)
+            opening_.open(path, *level);
+        else
+            opening_.openMap(path);
+    });
 }
 
 void LevelFileCommands::save()
@@ -86,13 +108,15 @@ void LevelFileCommands::save()
     runHandler([&] { generate_(); });
 }
 
-bool LevelFileCommands::mayClose() { return mayLeave(ChangedLevel.arg(QStringLiteral("выходом"))); }
+bool LevelFileCommands::mayClose() { return mayLeave(QStringLiteral("выходом")); }
 
-bool LevelFileCommands::mayLeave(const QString& question)
+bool LevelFileCommands::mayLeave(const QString& before)
 {
     document_.finishOpenSteps();
     if (document_.isClean())
         return true;
+    const QString question = QStringLiteral("Уровень %1 изменён после последней генерации кода. Сгенерировать код перед %2?")
+                                 .arg(levelOfProject(document_), before);
     switch (QuestionBox::ask(pages_.window, question)) {
     case QuestionBox::Answer::Cancel:
         return false;

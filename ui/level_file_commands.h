@@ -1,4 +1,4 @@
-// Opening and saving in the window: Ctrl+O, Ctrl+S, a folder dropped on it, and the question before a changed level is lost.
+// Opening and saving in the window: Ctrl+O, Ctrl+S, a folder or map dropped on it, and the question before a changed level is lost.
 #pragma once
 
 #include <QObject>
@@ -13,11 +13,13 @@ class LevelDocument;
 class ProjectOpening;
 struct EditorPages;
 
-/// Ctrl+O opens a level from a project folder (or any file inside one) chosen in
-/// a folder dialog; a folder or file dropped on the window opens the same way.
-/// Ctrl+S is "сгенерировать код". A level changed since the start, the last open
-/// or the last successful generation is not lost without a question: closing the
-/// window or opening another level asks whether to generate first.
+/// Ctrl+O opens a level from a project folder (or any file inside one), or a
+/// Tiled map, chosen in a folder dialog; a folder or file dropped on the window
+/// opens the same way. A project of several levels asks which one first. Ctrl+S
+/// is "сгенерировать код". A level changed since the start, the last open or the
+/// last successful generation is not lost without a question: closing the
+/// window or opening another level asks, naming the level and its project,
+/// whether to generate first.
 class LevelFileCommands : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
                       std::function<void()> generate);
 
     void openChosen();
-    /// Opens the level of the project that path is or lies in.
+    /// Opens the level of the project that path is or lies in, or the map at path.
     void open(const QString& path);
     void save();
     /// Asks before a changed level is closed; false keeps the window open.
@@ -43,8 +45,9 @@ public:
 
 private:
     /// True when the level may be replaced: unchanged, generated on "Да", or
-    /// given up on "Нет"; false on "Отмена" or a failed generation.
-    bool mayLeave(const QString& question);
+    /// given up on "Нет"; false on "Отмена" or a failed generation. before
+    /// ends the question: "выходом".
+    bool mayLeave(const QString& before);
 
     LevelDocument& document_;
     const EditorPages& pages_;

@@ -24,8 +24,8 @@ void MarkupView::changed(const LevelChange& change)
         mark(change.mark);
         return;
     }
-    // A pick or a new tileset leaves the picture as it is until it is drawn anew.
-    const uint32_t drawn = LevelChange::Everything & ~(LevelChange::Picked | LevelChange::Project);
+    // A pick, a new tileset or a new name leaves the picture as it is until it is drawn anew.
+    const uint32_t drawn = LevelChange::Everything & ~(LevelChange::Picked | LevelChange::Project | LevelChange::Name);
     if ((change.parts & drawn) != 0 && page_.shown())
         pereris();
 }

@@ -1,19 +1,23 @@
-// Reading a project's level and showing it with the boxes and texts that go with it.
+// Reading a project's level or a map and showing it with the boxes and texts that go with it.
 #include "ui/project_opening.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "codegen/generation_run.h"
+#include "codegen/level_names.h"
+#include "imageio/tileset_import.h"
 #include "levelfolder/folder_session.h"
+#include "levelfolder/level_discovery.h"
 #include "levelfolder/level_opening.h"
+#include "levelfolder/tmx_import.h"
 #include "model/errors.h"
 #include "model/field_composition.h"
 #include "model/level_document.h"
 #include "ui/editor_pages.h"
 #include "ui/error_advice.h"
+#include "ui/level_chooser.h"
 #include "widgets/draw_grid.h"
 #include "widgets/number_box.h"
 
@@ -21,6 +25,12 @@ namespace kestrom {
 
 ProjectOpening::ProjectOpening(LevelDocument& document, const EditorPages& pages) : document_(document), pages_(pages)
 {
+}
+
+bool ProjectOpening::isMap(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.suffix().compare(QStringLiteral("tmx"), Qt::CaseInsensitive) == 0 && !file.isDir();
 }
 
 QString ProjectOpening::importFolder() const
@@ -32,14 +42,35 @@ QString ProjectOpening::importFolder() const
 
 void ProjectOpening::imported() { openedProject_.clear(); }
 
-void ProjectOpening::open(const QString& dir)
+std::optional<std::string> ProjectOpening::levelToOpen(const QString& path)
 {
-    const std::string projectDir = projectFolderForChoice(QFileInfo(dir).absoluteFilePath().toStdString());
-    const std::string name = pages_.generation.Edit1->text().toStdString();
+    const std::string chosen = QFileInfo(path).absoluteFilePath().toStdString();
+    if (std::optional<std::string> named = levelNamedByFile(chosen))
+        return named;
+    const std::string projectDir = projectFolderForChoice(chosen);
+    const std::vector<FoundLevel> levels = findProjectLevels(projectDir);
+    if (levels.empty())
+        return LevelName;
+    if (levels.size() == 1)
+        return levels.front().name;
+    return LevelChooser::choose(pages_.window, projectDir, levels);
+}
+
+void ProjectOpening::open(const QString& path)
+{
+    if (const std::optional<std::string> level = levelToOpen(path))
+        open(path, *level);
+}
+
+void ProjectOpening::open(const QString& path, const std::string& levelName)
+{
+    if (onOpening)
+        onOpening(levelName);
+    const std::string projectDir = projectFolderForChoice(QFileInfo(path).absoluteFilePath().toStdString());
     const QString project = QString::fromStdString(projectDir);
     // A project made by hand has no level yet: what it needs is an import from its res.
-    if (!QFileInfo::exists(QString::fromStdString(levelClassPath(projectDir, name))) &&
-        !QFileInfo::exists(QString::fromStdString(obstacleClassPath(projectDir, name)))) {
+    if (!QFileInfo::exists(QString::fromStdString(levelClassPath(projectDir, levelName))) &&
+        !QFileInfo::exists(QString::fromStdString(obstacleClassPath(projectDir, levelName)))) {
         openedProject_ = project;
         pages_.say(QStringLiteral("В проекте %1 ещё нет уровня: «загрузить» откроет его папку res, оттуда загрузите "
                                   "фрагменты и составьте уровень")
@@ -47,8 +78,51 @@ void ProjectOpening::open(const QString& dir)
         return;
     }
 
-    ProjectLevel read = readProjectLevel(projectDir, TilesetNeed::Required, name);
-    LevelFolderSession::ofThisProcess().rememberOpened(canonicalProjectPath(read.projectDir), read.sources);
+    ProjectLevel read = readProjectLevel(projectDir, TilesetNeed::Required, levelName);
+    LevelFolderSession::ofThisProcess().rememberOpened(canonicalProjectPath(read.projectDir), read.sources, levelName);
+    const bool split = read.splitFound();
+    const int32_t tileWidth = read.content.tileWidth;
+    const int32_t tileHeight = read.content.tileHeight;
+    show(std::move(read), false);
+    openedProject_ = project;
+    const QString opened = QStringLiteral("Уровень %1 загружен из %2").arg(QString::fromStdString(levelName), project);
+    pages_.say(split ? opened
+                     : opened + QStringLiteral(", но набор фрагментов не разбить на фрагменты %1 × %2")
+                                    .arg(tileWidth)
+                                    .arg(tileHeight));
+    if (onOpened)
+        onOpened();
+}
+
+void ProjectOpening::openMap(const QString& path)
+{
+    const QFileInfo map(path);
+    const std::string mapPath = map.absoluteFilePath().toStdString();
+    // The map's file names the level, as when several maps are imported at once.
+    const std::string named = levelNameOfMap(mapPath);
+    const std::string problem = levelNameProblem(named);
+    const std::string levelName = problem.empty() ? named : LevelName;
+    if (onOpening)
+        onOpening(levelName);
+    ProjectLevel read = importMapTileset(mapPath, levelName);
+    const QString project = QString::fromStdString(read.projectDir);
+    show(std::move(read), true);
+    openedProject_ = project;
+    QString said = QStringLiteral("Карта %1 загружена как уровень %2, папка проекта %3: набор фрагментов записан в %4, "
+                                  "код уровня ещё не сгенерирован")
+                       .arg(map.fileName(), QString::fromStdString(levelName), fullFolder(project.toStdString()),
+                            QString::fromLatin1(IntermediateBmpName));
+    if (!problem.empty())
+        said += QStringLiteral(". Имя файла не годится для уровня (%1), поэтому уровень назван %2; другое имя даст "
+                               "Ctrl+Shift+S")
+                    .arg(QString::fromStdString(problem), QString::fromStdString(levelName));
+    pages_.say(said);
+    if (onOpened)
+        onOpened();
+}
+
+void ProjectOpening::show(ProjectLevel&& read, bool imported)
+{
     const CompositionPage& composition = pages_.composition;
     const DevelopmentPage& development = pages_.development;
 
@@ -85,19 +159,8 @@ void ProjectOpening::open(const QString& dir)
     }
     composition.SpinEdit3->setValue(width);
     composition.SpinEdit4->setValue(height);
-
-    const bool split = read.splitFound();
-    const int32_t tileWidth = read.content.tileWidth;
-    const int32_t tileHeight = read.content.tileHeight;
-    openProjectLevel(document_, std::move(read), development.DrawGrid1->RowCount(), shown);
-    openedProject_ = project;
-    pages_.say(split ? QStringLiteral("Уровень загружен из %1").arg(project)
-                     : QStringLiteral("Уровень загружен из %1, но набор фрагментов не разбить на фрагменты %2 × %3")
-                           .arg(project)
-                           .arg(tileWidth)
-                           .arg(tileHeight));
-    if (onOpened)
-        onOpened();
+    openProjectLevel(document_, std::move(read), development.DrawGrid1->RowCount(), shown,
+                     imported ? OpenedFrom::Import : OpenedFrom::Sources);
 }
 
 } // namespace kestrom

@@ -2,8 +2,10 @@
 #include "ui/shown_controls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 
+#include "model/level_document.h"
 #include "model/undo_history.h"
 #include "ui/editor_pages.h"
 #include "widgets/image.h"
@@ -20,9 +22,11 @@ void setCaption(QLabel* l, const std::string& text)
         l->setAccessibleName((beside->text() + QStringLiteral(" ") + l->text()).trimmed());
 }
 
-ShownControls::ShownControls(const DevelopmentPage& development, const CompositionPage& composition,
-                             const MarkupPage& markup)
-    : development_(development), composition_(composition), markup_(markup)
+ShownControls::ShownControls(const LevelDocument& document, const DevelopmentPage& development,
+                             const CompositionPage& composition, const MarkupPage& markup,
+                             const GenerationPage& generation)
+    : document_(document), development_(development), composition_(composition), markup_(markup),
+      generation_(generation)
 {
 }
 
@@ -30,6 +34,8 @@ void ShownControls::changed(const LevelChange& change)
 {
     if (change.controls)
         show(*change.controls);
+    if (change.has(LevelChange::Name))
+        generation_.Edit1->setText(QString::fromStdString(document_.levelName()));
 }
 
 void ShownControls::show(const ControlValues& v)

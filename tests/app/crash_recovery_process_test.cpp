@@ -154,7 +154,7 @@ TEST_P(KilledAndStartedAgain, YesRestoresTheLevelAndGeneratingWritesWhatItWouldH
     command.projectDir = QString::fromStdString(dir());
     const EditorWindows editor = startEditor(*qobject_cast<QApplication*>(QCoreApplication::instance()), command);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень проекта ")));
+    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень Etap0 проекта ")));
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
 
     editor.form1->PageControl1->setActivePage(editor.form1->TabSheet4);

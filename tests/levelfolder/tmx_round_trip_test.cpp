@@ -7,7 +7,9 @@
 #include "levelfolder/folder_session.h"
 #include "levelfolder/tmx_export.h"
 #include "levelfolder/tmx_import.h"
+#include "imageio/file_errors.h"
 #include "model/errors.h"
+#include "model/level_content.h"
 #include "tests/codegen/level_table.h"
 #include "tests/levelfolder/level_folder_fixture.h"
 
@@ -177,6 +179,34 @@ TEST_F(TmxFolders, ARefusedMapWritesNothing)
         EXPECT_NE(std::string(error.what()).find("Папки проекта"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(fs::exists(fresh / "nowhere"));
+}
+
+TEST_F(TmxFolders, TheWindowsExportMakesTheMapsFolderButNeverTheProject)
+{
+    model->projectDir = dir();
+    writePngFile(file("res/Etap0.png").string(), solidPicture(160, 96));
+    const auto tileset = [] { return solidPicture(160, 96); };
+    const ProjectMapExport first = exportProjectMap(levelContentOf(*model), dir(), "Etap0", tileset);
+    EXPECT_TRUE(first.folderMade);
+    EXPECT_EQ(first.mapPath, dir() + "tmx/Etap0.tmx");
+    EXPECT_EQ(first.outcome.pictureSource, "../res/Etap0.png");
+    EXPECT_FALSE(exportProjectMap(levelContentOf(*model), dir(), "Etap0", tileset).folderMade);
+    // What the generated sources export to is the same map.
+    generateLevelSources(*model, "Etap0");
+    exportTmxLevel(dir(), "Etap0", (fresh / "from-sources.tmx").string());
+    std::string fromSources = readBytes(fresh / "from-sources.tmx");
+    const std::string picture = "\"" + fs::relative(file("res/Etap0.png"), fresh.path()).string() + "\"";
+    fromSources.replace(fromSources.find(picture), picture.size(), "\"../res/Etap0.png\"");
+    EXPECT_EQ(readBytes(first.mapPath), fromSources);
+
+    const std::string gone = (fresh / "gone").string() + "/";
+    EXPECT_THROW(exportProjectMap(levelContentOf(*model), gone, "Etap0", tileset), EFCreateError);
+    EXPECT_FALSE(fs::exists(fresh / "gone"));
+    // No picture of the game and no tileset in the window: nothing to point the map at.
+    fs::remove(file("res/Etap0.png"));
+    fs::remove_all(file("tmx"));
+    EXPECT_THROW(exportProjectMap(levelContentOf(*model), dir(), "Etap0", [] { return PixelImage{}; }), Exception);
+    EXPECT_FALSE(fs::exists(file("tmx"))) << "a refused export leaves no folder behind";
 }
 
 } // namespace

@@ -227,18 +227,36 @@ TEST(SnapshotFormat, AVersion1SnapshotReadsWithTheWindowAsAtStart)
     EXPECT_EQ(read2.window, sampleWindow());
 }
 
+std::string replaced(const std::string& text, const std::string& from, const std::string& to);
+
 TEST(SnapshotFormat, ANewerVersionIsRefusedAsNewerNotDamaged)
 {
     std::string json = snapshotJson(captureSnapshot(*freshModel(), {}));
-    json.replace(json.find("\"version\": 3"), 12, "\"version\": 4");
+    json.replace(json.find("\"version\": 4"), 12, "\"version\": 5");
     try {
         readSnapshotJson(json);
-        FAIL() << "a version 4 snapshot was read";
+        FAIL() << "a version 5 snapshot was read";
     } catch (const SnapshotError& error) {
         EXPECT_TRUE(error.newerFormat());
-        EXPECT_STREQ(error.what(), "снимок записан более новой версией редактора (формат 4), эта версия читает "
-                                   "форматы до 3");
+        EXPECT_STREQ(error.what(), "снимок записан более новой версией редактора (формат 5), эта версия читает "
+                                   "форматы до 4");
     }
+}
+
+TEST(SnapshotFormat, TheLevelsNameComesBackAndOneOfAnOlderVersionIsTheFirstLevel)
+{
+    const auto sample = sampleLevel("/home/anna/games/project1/");
+    const std::string named = snapshotJson(captureSnapshot(*sample, sampleWindow(), "Forest2"));
+    EXPECT_NE(named.find("\"levelName\": \"Forest2\""), std::string::npos) << named.substr(0, 200);
+    EXPECT_EQ(readSnapshotJson(named).levelName, "Forest2");
+
+    // Version 3 had no name: every snapshot was of the one level there was.
+    std::string version3 = replaced(named, "\"version\": 4", "\"version\": 3");
+    version3 = replaced(version3, "  \"levelName\": \"Forest2\",\n", "");
+    const LevelSnapshot read = readSnapshotJson(version3);
+    EXPECT_EQ(read.levelName, "Etap0");
+    EXPECT_TRUE(read.level == LevelValue(*sample));
+    EXPECT_EQ(read.window, sampleWindow());
 }
 
 /// A change to the sample's snapshot text that damages it, and what the error names.
@@ -268,8 +286,15 @@ const Damage damages[] = {
     {"not JSON", [](const std::string&) { return std::string("Найден уровень\n"); }, "не разбирается как JSON"},
     {"a list, not an object", [](const std::string&) { return std::string("[1, 2]"); }, "не объект JSON"},
     {"another program's JSON", replacing("kestrom level snapshot", "tiled map"), "не снимок уровня Kestrom"},
-    {"version 0", replacing("\"version\": 3", "\"version\": 0"), "«version»: 0 вне пределов"},
-    {"version as text", replacing("\"version\": 3", "\"version\": \"3\""), "«version»: ожидается целое число"},
+    {"version 0", replacing("\"version\": 4", "\"version\": 0"), "«version»: 0 вне пределов"},
+    {"version as text", replacing("\"version\": 4", "\"version\": \"4\""), "«version»: ожидается целое число"},
+    {"version 4 without the level's name", replacing("  \"levelName\": \"Etap0\",\n", ""), "«levelName»: поля нет"},
+    {"the level's name as a number", replacing("\"levelName\": \"Etap0\"", "\"levelName\": 0"),
+     "«levelName»: ожидается строка"},
+    {"a level's name with a path in it", replacing("\"levelName\": \"Etap0\"", "\"levelName\": \"../Etap0\""),
+     "«levelName»: Знак «.»"},
+    {"a level's name that is a Java word", replacing("\"levelName\": \"Etap0\"", "\"levelName\": \"class\""),
+     "«levelName»: «class» — слово языка Java"},
     {"a field missing", replacing("    \"tileWidth\": 32,\n", ""), "«level.tileWidth»: поля нет"},
     {"a number as text", replacing("\"tileHeight\": 32", "\"tileHeight\": \"32\""),
      "«level.tileHeight»: ожидается целое число"},
@@ -319,7 +344,7 @@ const Damage damages[] = {
      "«window.controls.tileRows»: 0 вне пределов 1..20"},
     {"a flag as a number", replacing("\"hasSizing\": true", "\"hasSizing\": 1"),
      "«window.controls.hasSizing»: ожидается true или false"},
-    {"version 3 without the window", [](const std::string& t) { return t.substr(0, t.find(",\n  \"window\"")) + "\n}\n"; },
+    {"version 4 without the window", [](const std::string& t) { return t.substr(0, t.find(",\n  \"window\"")) + "\n}\n"; },
      "«window»: поля нет"},
 };
 

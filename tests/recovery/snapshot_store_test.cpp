@@ -266,13 +266,17 @@ TEST_F(SnapshotStoreTest, UnreadableSnapshotsAreListedNeverRaised)
 {
     fs::create_directories(snapshots());
     std::string newer = snapshotJson(captureSnapshot(*freshModel(), {}));
-    newer.replace(newer.find("\"version\": 3"), 12, "\"version\": 9");
+    newer.replace(newer.find("\"version\": 4"), 12, "\"version\": 9");
     writeBytes(snapshots() / "newer-0000000a.json", newer);
     ::mkfifo((snapshots() / "fifo-0000000b.json").c_str(), 0600);
     fs::create_directory(snapshots() / "folder-0000000c.json");
     writeBytes(snapshots() / (std::string(NoProjectKey) + ".damaged-2026-01-01_00-00-00.json"), "old damage");
     writeBytes(snapshots() / ".no-project.json.Ab12Cd", "a temporary");
     writeBytes(snapshots() / "notes.json", "not a key");
+    // Names a level could not have, or that the first level's key spells without: no keys either.
+    writeBytes(snapshots() / "game-0000000d.Etap0.json", "{}");
+    writeBytes(snapshots() / "game-0000000d.9lives.json", "{}");
+    writeBytes(snapshots() / "game-0000000d.Forest.damaged-2026-01-01_00-00-00.json", "old damage");
 
     SnapshotStore store;
     const std::vector<LeftSnapshot> left = store.leftSnapshots();
@@ -292,7 +296,75 @@ TEST_F(SnapshotStoreTest, UnreadableSnapshotsAreListedNeverRaised)
     EXPECT_TRUE(fs::exists(snapshots() / (std::string(NoProjectKey) + ".damaged-2026-01-01_00-00-00.json")));
 }
 
-TEST(RecoveryTexts, TheQuestionNamesTheProjectAndTheLocalTime)
+TEST_F(SnapshotStoreTest, EachLevelOfAProjectHasASnapshotOfItsOwnAndTheFirstKeepsTheOldKey)
+{
+    const std::string projectKey = projectBackupsName(canonicalProjectPath(dir()));
+    EXPECT_EQ(snapshotKey(dir()), projectKey) << "older editors wrote the first level's under the project's key";
+    EXPECT_EQ(snapshotKey(dir(), "Etap0"), projectKey);
+    EXPECT_EQ(snapshotKey(dir(), "Forest"), projectKey + ".Forest");
+    EXPECT_EQ(snapshotKey("", "Forest"), std::string(NoProjectKey) + ".Forest");
+
+    auto forest = sampleLevel(dir());
+    forest->fieldMap[0][0] = 11;
+    {
+        // Two editors on two levels of one project: neither stands in the other's way.
+        SnapshotStore first;
+        SnapshotStore second;
+        ASSERT_TRUE(first.claim(dir()));
+        ASSERT_TRUE(second.claim(dir(), "Forest"));
+        SnapshotStore third;
+        EXPECT_FALSE(third.claim(dir(), "Forest")) << "the same level is the second editor's";
+        first.claimed()->writeSnapshot(snapshotJson(captureSnapshot(*sampleLevel(dir()), {})));
+        second.claimed()->writeSnapshot(snapshotJson(captureSnapshot(*forest, {}, "Forest")));
+    }
+    setTime(snapshots() / (projectKey + ".json"), 1900000000);
+    setTime(snapshots() / (projectKey + ".Forest.json"), 2000000000);
+    // The first level was generated after its snapshot; the other never.
+    writeBytes(file("src/Etap0.java"), "class");
+    writeBytes(file("src/Ogetap0.java"), "class");
+    setTime(file("src/Etap0.java"), 1950000000);
+
+    SnapshotStore store;
+    const std::vector<LeftSnapshot> left = store.leftSnapshots();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].key, projectKey + ".Forest");
+    EXPECT_EQ(left[0].levelName, "Forest");
+    EXPECT_EQ(left[0].projectDir, dir());
+    EXPECT_TRUE(left[0].newerThanSources) << "Forest's own sources are not there";
+    EXPECT_EQ(left[1].key, projectKey);
+    EXPECT_EQ(left[1].levelName, "Etap0");
+    EXPECT_FALSE(left[1].newerThanSources);
+    ASSERT_TRUE(store.leftSnapshotOf(dir(), "Forest"));
+    EXPECT_EQ(store.leftSnapshotOf(dir(), "Forest")->key, left[0].key);
+    EXPECT_FALSE(store.leftSnapshotOf(dir(), "Cave"));
+    const std::optional<LevelSnapshot> read = store.read(left[0].key);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->levelName, "Forest");
+    EXPECT_EQ(levelPrint(restoredFrom(*read)->level()), levelPrint(*forest));
+}
+
+TEST_F(SnapshotStoreTest, ASnapshotAnOlderEditorLeftIsFoundAsTheFirstLevels)
+{
+    // What an editor before named levels wrote: format 3, no name, under the project's key.
+    std::string older = snapshotJson(captureSnapshot(*sampleLevel(dir()), sampleWindow()));
+    older.replace(older.find("\"version\": 4"), 12, "\"version\": 3");
+    older.erase(older.find("  \"levelName\": \"Etap0\",\n"), std::string("  \"levelName\": \"Etap0\",\n").size());
+    fs::create_directories(snapshots());
+    writeBytes(snapshots() / (projectBackupsName(canonicalProjectPath(dir())) + ".json"), older);
+
+    SnapshotStore store;
+    const std::optional<LeftSnapshot> left = store.leftSnapshotOf(dir());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->damage, "");
+    EXPECT_EQ(left->levelName, "Etap0");
+    EXPECT_TRUE(left->newerThanSources);
+    const std::optional<LevelSnapshot> read = store.read(left->key);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(levelPrint(restoredFrom(*read)->level()), levelPrint(*sampleLevel(dir())));
+    EXPECT_EQ(read->window, sampleWindow());
+}
+
+TEST(RecoveryTexts, TheQuestionNamesTheLevelItsProjectAndTheLocalTime)
 {
     const char* zoneBefore = std::getenv("TZ");
     const std::string saved = zoneBefore ? zoneBefore : "";
@@ -300,20 +372,24 @@ TEST(RecoveryTexts, TheQuestionNamesTheProjectAndTheLocalTime)
     const struct {
         const char* zone;
         const char* projectDir;
+        const char* levelName;
         const char* question;
     } cases[] = {
-        {"UTC0", "/home/anna/games/project1/",
-         "Найден несохранённый уровень проекта /home/anna/games/project1 (изменён 16.12.2026 14:05). Восстановить?"},
-        {"MSK-3", "/home/anna/проект",
-         "Найден несохранённый уровень проекта /home/anna/проект (изменён 16.12.2026 17:05). Восстановить?"},
-        {"XYZ+12", "", "Найден несохранённый уровень проекта без папки (изменён 16.12.2026 02:05). Восстановить?"},
-        {"UTC0", "/", "Найден несохранённый уровень проекта / (изменён 16.12.2026 14:05). Восстановить?"},
+        {"UTC0", "/home/anna/games/project1/", "Etap0",
+         "Найден несохранённый уровень Etap0 проекта /home/anna/games/project1 (изменён 16.12.2026 14:05). "
+         "Восстановить?"},
+        {"MSK-3", "/home/anna/проект", "Forest2",
+         "Найден несохранённый уровень Forest2 проекта /home/anna/проект (изменён 16.12.2026 17:05). Восстановить?"},
+        {"XYZ+12", "", "Etap0",
+         "Найден несохранённый уровень Etap0 проекта без папки (изменён 16.12.2026 02:05). Восстановить?"},
+        {"UTC0", "/", "Etap0", "Найден несохранённый уровень Etap0 проекта / (изменён 16.12.2026 14:05). Восстановить?"},
     };
     for (const auto& c : cases) {
         ::setenv("TZ", c.zone, 1);
         ::tzset();
         LeftSnapshot left;
         left.projectDir = c.projectDir;
+        left.levelName = c.levelName;
         left.writtenAt = moment;
         // "Нет" is no way back: the question says so.
         EXPECT_EQ(recoveryQuestion(left), std::string(c.question) + "\n«Нет» удалит его навсегда.") << c.zone;

@@ -1,6 +1,7 @@
 // Crash recovery in the window: when a snapshot is written and removed, two editors on one project, a damaged snapshot, a restore.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/crash_recovery.h"
+#include "ui/level_name_dialog.h"
 #include "widgets/error_report.h"
 #include "widgets/question_box.h"
 #include "widgets/status_bar.h"
@@ -32,9 +34,23 @@ protected:
     {
         test::generateElsewhere(project, [](LevelModel& other) { other.fieldMap[2][1] = 9; });
     }
-    QString snapshotOf(const ScratchProject& project) const
+    QString snapshotOf(const ScratchProject& project, const std::string& levelName = LevelName) const
     {
-        return QString::fromStdString(snapshotsFolder() + "/" + snapshotKey(project.dir().toStdString()) + ".json");
+        return QString::fromStdString(snapshotsFolder() + "/" + snapshotKey(project.dir().toStdString(), levelName) +
+                                      ".json");
+    }
+    // A second level of the project, Forest, as another session generated it; its sources a minute old.
+    static std::unique_ptr<LevelModel> forestOf(const ScratchProject& project)
+    {
+        auto forest = std::make_unique<LevelModel>();
+        forest->projectDir = project.dir().toStdString();
+        forest->tileWidth = 32;
+        forest->tileHeight = 32;
+        forest->fieldColumns = 4;
+        forest->fieldRows = 3;
+        forest->fieldMap[3][2] = 14;
+        forest->entrance = {20, 20, 0, 0};
+        return forest;
     }
     void open(TForm1& window, const ScratchProject& project)
     {
@@ -169,7 +185,7 @@ TEST_P(RecoveryOffer, YesRestoresTheLevelAndGeneratingWritesItsBytesNoRemovesIt)
     });
     open(*form, project);
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень проекта ")));
+    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень Etap0 проекта ")));
     EXPECT_TRUE(asked.front().contains(QStringLiteral("). Восстановить?\n«Нет» удалит его навсегда.")));
     EXPECT_EQ(test::levelPrint(*model), test::levelPrint(*left));
     EXPECT_EQ(form->SpinEdit3->Value(), 192);
@@ -227,6 +243,89 @@ TEST_F(Recovery, NoDeletesTheLeftSnapshot)
     EXPECT_EQ(asked.size(), 1);
     EXPECT_FALSE(QFile::exists(snapshotOf(project)));
     EXPECT_EQ(model->fieldMap[2][1], 9) << "the level on disk stays";
+}
+
+TEST_F(Recovery, EachLevelHasASnapshotOfItsOwnThatFollowsItsNewName)
+{
+    ScratchProject project;
+    generated(project);
+    generateLevelSources(*forestOf(project), "Forest");
+    runHandler([&] { form->openProject(project.dir(), "Forest"); });
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    document->selectTile(4);
+    form->DrawGrid2SelectCell(0, 0);
+    form->crashRecovery().writeNow();
+    const QString forest = snapshotOf(project, "Forest");
+    ASSERT_TRUE(QFile::exists(forest));
+    EXPECT_FALSE(QFile::exists(snapshotOf(project))) << "Etap0's is another file";
+    const QByteArray forestBytes = readAll(forest);
+
+    // A second editor on the project's other level is in nobody's way.
+    auto secondDocument = std::make_unique<LevelDocument>();
+    auto second = std::make_unique<TForm1>(*secondDocument);
+    runHandler([&] { second->openProject(project.dir(), "Etap0"); });
+    EXPECT_TRUE(second->crashRecovery().claimed());
+    second->DrawGrid2SelectCell(2, 1);
+    second->crashRecovery().writeNow();
+    EXPECT_TRUE(QFile::exists(snapshotOf(project)));
+    QuestionBox::setRunner([](const QString&) { return QuestionBox::Answer::No; });
+    second->close();
+    EXPECT_FALSE(QFile::exists(snapshotOf(project)));
+    EXPECT_EQ(readAll(forest), forestBytes);
+
+    // Generated under another name: the old name's snapshot goes, and the changes after go under the new one.
+    LevelNameDialog::setRunner([](LevelNameDialog& d) {
+        d.nameBox()->setText(QStringLiteral("Forest2"));
+        QTest::mouseClick(d.generateButton(), Qt::LeftButton);
+    });
+    pressKeys(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    LevelNameDialog::setRunner({});
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    form->crashRecovery().writeNow();
+    EXPECT_FALSE(QFile::exists(forest));
+    form->DrawGrid2SelectCell(1, 0);
+    form->crashRecovery().writeNow();
+    EXPECT_TRUE(QFile::exists(snapshotOf(project, "Forest2")));
+    EXPECT_TRUE(form->crashRecovery().claimed());
+}
+
+TEST_F(Recovery, ALeftSnapshotOfANamedLevelIsOfferedByItsNameAndComesBackUnderIt)
+{
+    ScratchProject project;
+    generated(project);
+    auto left = forestOf(project);
+    left->fieldMap[0][0] = 5;
+    {
+        SnapshotStore store;
+        ASSERT_TRUE(store.claim(left->projectDir, "Forest"));
+        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
+        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{}, "Forest")));
+        writer.flush();
+    }
+    QuestionBox::setRunner([this](const QString& text) {
+        asked << text;
+        return QuestionBox::Answer::Yes;
+    });
+    form->crashRecovery().offerAtStart();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().startsWith(QStringLiteral("Найден несохранённый уровень Forest проекта ") +
+                                         project.dir().chopped(1)))
+        << asked.front().toStdString();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("Forest"));
+    EXPECT_EQ(test::levelPrint(*model), test::levelPrint(*left));
+    EXPECT_TRUE(form->crashRecovery().claimed());
+
+    form->BitBtn6Click();
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    ScratchProject elsewhere;
+    left->projectDir = elsewhere.dir().toStdString();
+    generateLevelSources(*left, "Forest");
+    EXPECT_EQ(readAll(project.src(QStringLiteral("Forest.java"))), readAll(elsewhere.src(QStringLiteral("Forest.java"))));
+    EXPECT_EQ(readAll(project.src(QStringLiteral("Ogforest.java"))),
+              readAll(elsewhere.src(QStringLiteral("Ogforest.java"))));
+    EXPECT_FALSE(readAll(project.src(QStringLiteral("Etap0.java"))).isEmpty()) << "Etap0's pair stays";
+    form->crashRecovery().writeNow();
+    EXPECT_FALSE(QFile::exists(snapshotOf(project, "Forest"))) << "generated: the snapshot went";
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
+#include "ui/level_chooser.h"
+#include "ui/level_name_dialog.h"
 #include "widgets/draw_grid.h"
 #include "widgets/error_report.h"
 #include "widgets/folder_dialog.h"
@@ -103,6 +105,8 @@ void EditorTest::SetUp()
         ADD_FAILURE() << "an unexpected folder dialog";
         return std::nullopt;
     });
+    LevelNameDialog::setRunner([](LevelNameDialog&) { ADD_FAILURE() << "an unexpected name question"; });
+    LevelChooser::setRunner([](LevelChooser&) { ADD_FAILURE() << "an unexpected level list"; });
     document = std::make_unique<LevelDocument>();
     model = &document->level();
     form = std::make_unique<TForm1>(*document);
@@ -126,6 +130,8 @@ void EditorTest::TearDown()
     OpenDialog::setRunner({});
     QuestionBox::setRunner({});
     FolderDialog::setRunner({});
+    LevelNameDialog::setRunner({});
+    LevelChooser::setRunner({});
 }
 
 void EditorTest::importThroughButton(const QString& path)

@@ -40,7 +40,7 @@ TEST_F(WindowFeedback, EachStepLeavesItsLineAndThePointerShowsCellsAndPoints)
     EXPECT_EQ(form->StatusBar1->shownText(), QString());  // nothing said before the first step
     importThroughButton(project.addSampleTileset());
     EXPECT_EQ(line(), QStringLiteral("Загружен Etap0.png: 160 × 96 пикс., папка проекта ") + dir +
-                          QStringLiteral(". История правок начата заново."));
+                          QStringLiteral(", уровень Etap0. История правок начата заново."));
 
     typeInto(form->SpinEdit1, QStringLiteral("5"));
     typeInto(form->SpinEdit2, QStringLiteral("3"));

@@ -80,7 +80,7 @@ TEST_F(LevelFiles, CtrlOOfAGeneratedProjectThenCtrlSRewritesBothFilesByteForByte
     ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
     EXPECT_EQ(model->projectDir, project.dir().toStdString());
     EXPECT_EQ(model->fieldMap[5][3], 15);
-    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Уровень загружен из ") + project.dir());
+    EXPECT_EQ(form->StatusBar1->SimpleText(), QStringLiteral("Уровень Etap0 загружен из ") + project.dir());
     EXPECT_EQ(shownTitle(), QStringLiteral("Kestrom - Редактор карт"));
 
     QFile::remove(project.src(QStringLiteral("Etap0.java")));
@@ -134,8 +134,10 @@ TEST_F(LevelFiles, ClosingAChangedLevelAsksFirst)
     importAndSplit(project.addSampleTileset(), 5, 3);
     layACell();
     EXPECT_EQ(shownTitle(), QStringLiteral("Kestrom - Редактор карт*"));
-    const QString question =
-        QStringLiteral("Уровень изменён после последней генерации кода. Сгенерировать код перед выходом?");
+    // It names the level and its project: closing may lose that very level.
+    const QString question = QStringLiteral("Уровень Etap0 проекта %1 изменён после последней генерации кода. "
+                                            "Сгенерировать код перед выходом?")
+                                 .arg(project.dir().chopped(1));
 
     answer(QuestionBox::Answer::Cancel);
     EXPECT_FALSE(form->close());
@@ -169,9 +171,9 @@ TEST_F(LevelFiles, OpeningOverAChangedLevelAsksAndUndoBackToTheSavedLevelCountsA
     answer(QuestionBox::Answer::Cancel);
     chooseInDialog(project.dir());
     press(Qt::Key_O);
-    EXPECT_EQ(asked, QStringList{QStringLiteral(
-                         "Уровень изменён после последней генерации кода. Сгенерировать код перед открытием "
-                         "другого уровня?")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Уровень Etap0 проекта %1 изменён после последней генерации кода. "
+                                                "Сгенерировать код перед открытием другого уровня?")
+                                     .arg(project.dir().chopped(1))});
     EXPECT_EQ(model->fieldMap[0][0], 3) << "«Отмена» keeps the level as it was";
 
     press(Qt::Key_Z);

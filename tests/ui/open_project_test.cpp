@@ -32,7 +32,7 @@ struct SavedLevel {
     int tilesetWidth, tilesetHeight;
     std::function<void(LevelModel&)> compose;
     int columns, rows;  // the split expected in SpinEdit1 and SpinEdit2, 5 and 5 when none fits
-    const char* statusEnd;  // after "Уровень загружен из <folder>"
+    const char* statusEnd;  // after "Уровень Etap0 загружен из <folder>"
 };
 
 void PrintTo(const SavedLevel& s, std::ostream* os) { *os << s.name; }
@@ -67,7 +67,7 @@ TEST_P(OpenedLevel, GeneratingAtOnceRewritesBothFilesByteForByte)
     EXPECT_EQ(form->DrawGrid2->RowCount(), model->fieldRows);
     // One text, readable, and the sizing's texts as "определить" would show them for this field.
     EXPECT_EQ(form->StatusBar1->shownText(),
-              QStringLiteral("Уровень загружен из ") + project.dir() + QString::fromUtf8(saved.statusEnd));
+              QStringLiteral("Уровень Etap0 загружен из ") + project.dir() + QString::fromUtf8(saved.statusEnd));
     EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
     if (saved.columns > 0 && saved.tilesetWidth % saved.columns == 0 && saved.tilesetHeight % saved.rows == 0) {
         EXPECT_FALSE(form->Label6->text().isEmpty());
