@@ -85,7 +85,7 @@ TEST_F(PlayTestWindow, EqualsAndUnderscoreChangeTheStepAsPlusAndMinusDo)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), p.key, p.modifiers);
         EXPECT_EQ(play().step(), p.step) << p.key << " x " << p.times;
         EXPECT_EQ(line().toStdString(),
-                  QStringLiteral("Проба: 100, 100; шаг %1; влево да, вправо да, вверх да, вниз да").arg(p.step).toStdString());
+                  QStringLiteral("Проба: 100, 100; шаг %1; влево да, вправо да, вверх да, вниз да; экран 176x208").arg(p.step).toStdString());
     }
     key(Qt::Key_Right);
     EXPECT_EQ(play().hero(), QPoint(131, 100)) << "the hero walks the step the keys set";
@@ -116,7 +116,7 @@ TEST_F(PlayTestWindow, TheAreaOfALargeFieldComesLaterAndTheWindowAnswersMeanwhil
     EXPECT_EQ(play().area(), nullptr) << "the area was worked out before the window could answer";
     key(Qt::Key_Right);
     EXPECT_EQ(play().hero(), QPoint(101, 100));
-    EXPECT_EQ(line().toStdString(), "Проба: 101, 100; шаг 1; влево да, вправо да, вверх да, вниз да; достижимое считается");
+    EXPECT_EQ(line().toStdString(), "Проба: 101, 100; шаг 1; влево да, вправо да, вверх да, вниз да; экран 176x208; достижимое считается");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return play().area() != nullptr; }, 120000));
     EXPECT_EQ(play().area()->status, ReachArea::Status::Done);
