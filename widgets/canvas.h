@@ -165,20 +165,35 @@ public:
         const Limits limits = limitsWith(source);
         const TileGrid::Reach across = grid.reachAcross(columns, limits.width);
         const TileGrid::Reach down = grid.reachDown(rows, limits.height);
-        wholeTiles_.resize(size_t(across.whole));
-        for (int r = 0; r < down.whole; ++r) {
-            WholeTile* tiles = wholeTiles_.data();
-            size_t count = 0;
-            for (int c = 0; c < across.whole; ++c) {
-                const int slot = slotOf(c, r);
-                const int32_t pixel = slot >= 0 && slot < slotCount ? slotPixels_[size_t(slot)] : NotWhole;
-                if (pixel >= 0)
-                    tiles[count++] = {int32_t(c * grid.pitchX), pixel};
-                else if (pixel == NotWhole)
-                    CopyRect(grid.cell(c, r), source, sourceOfSlot(slot));  // no overlaps: any order
+        const size_t width = size_t(across.whole);
+        wholeTiles_.resize(width);
+        // A few rows at a time, their slots asked for column by column: tables stored by
+        // columns are then read in order.
+        constexpr int Chunk = 16;
+        cellPixels_.resize(width * Chunk);
+        for (int r0 = 0; r0 < down.whole; r0 += Chunk) {
+            const int rowsNow = std::min(Chunk, down.whole - r0);
+            int32_t* pixels = cellPixels_.data();
+            for (int c = 0; c < across.whole; ++c)
+                for (int k = 0; k < rowsNow; ++k) {
+                    const int slot = slotOf(c, r0 + k);
+                    pixels[size_t(k) * width + size_t(c)] =
+                        slot >= 0 && slot < slotCount ? slotPixels_[size_t(slot)] : NotWhole;
+                }
+            for (int k = 0; k < rowsNow; ++k) {
+                const int r = r0 + k;
+                const int32_t* row = pixels + size_t(k) * width;
+                WholeTile* tiles = wholeTiles_.data();
+                size_t count = 0;
+                for (int c = 0; c < across.whole; ++c) {
+                    if (row[c] >= 0)
+                        tiles[count++] = {int32_t(c * grid.pitchX), row[c]};
+                    else if (row[c] == NotWhole)
+                        CopyRect(grid.cell(c, r), source, sourceOf(c, r));  // no overlaps: any order
+                }
+                const int top = r * grid.pitchY;
+                copyWholeTiles(source, top, top + grid.cellHeight, grid.cellWidth, count);
             }
-            const int top = r * grid.pitchY;
-            copyWholeTiles(source, top, top + grid.cellHeight, grid.cellWidth, count);
         }
         // Cells cut by the grid's edge or the picture's.
         for (int c = 0; c < across.shown; ++c)
@@ -285,6 +300,7 @@ private:
     std::vector<WholeTile> wholeTiles_;
     std::vector<CellCopy> otherCells_;
     std::vector<int32_t> slotPixels_;
+    std::vector<int32_t> cellPixels_;  // CopyTiles' slot pixels of a few rows
 };
 
 } // namespace kestrom

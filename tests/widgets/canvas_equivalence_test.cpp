@@ -186,7 +186,9 @@ TEST(CanvasEquivalence, FieldsOfRealTileSizesMatchTheSlowReference)
             const bool gridLines = round % 2 == 0;
             const bool whole = round % 3 == 0;
             const int pitch = tile + (gridLines ? 1 : 0);
-            const int columns = 1 + int(rng() % 7), rows = 1 + int(rng() % 5);
+            // Now and then more rows than CopyTiles takes at a time.
+            const int columns = 1 + int(rng() % 7);
+            const int rows = tile <= 3 && round % 10 == 9 ? 17 + int(rng() % 24) : 1 + int(rng() % 5);
             const int width = whole ? columns * pitch : 1 + int(rng() % unsigned(columns * pitch + tile));
             const int height = whole ? rows * pitch : 1 + int(rng() % unsigned(rows * pitch + tile));
             const QImage before = noise(width, height, rng);
