@@ -296,6 +296,47 @@ void Canvas::copyWholeTiles(const Canvas& source, int top, int bottom, int width
     changed(QRect(QPoint(tiles[0].left, top), QPoint(tiles[count - 1].left + width - 1, bottom - 1)));
 }
 
+template <int Width>
+void Canvas::copyGridLine(QRgb* row, const QRgb* line, const int32_t* pixels, int count, int pitch)
+{
+    for (int c = 0; c < count; ++c, row += pitch)
+        if (pixels[c] >= 0)
+            std::memcpy(row, line + pixels[c], Width * sizeof(QRgb));
+}
+
+void Canvas::copyTileRow(const Canvas& source, const TileGrid& grid, int top, const int32_t* pixels, int count)
+{
+    int first = 0, last = count - 1;
+    while (first < count && pixels[first] < 0)
+        ++first;
+    while (last > first && pixels[last] < 0)
+        --last;
+    if (first >= count)
+        return;
+    const Rows out(*picture_);
+    const QRgb* in = reinterpret_cast<const QRgb*>(source.picture_->constBits());
+    const qsizetype pitch = source.picture_->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int width = grid.cellWidth, step = grid.pitchX;
+    for (int y = top; y < top + grid.cellHeight; ++y) {
+        QRgb* row = out[y];
+        const QRgb* line = in + (y - top) * pitch;
+        // A tile's width known at compile time makes each copy a few moves.
+        switch (width) {
+        case 1: copyGridLine<1>(row, line, pixels, count, step); continue;
+        case 2: copyGridLine<2>(row, line, pixels, count, step); continue;
+        case 4: copyGridLine<4>(row, line, pixels, count, step); continue;
+        case 8: copyGridLine<8>(row, line, pixels, count, step); continue;
+        case 16: copyGridLine<16>(row, line, pixels, count, step); continue;
+        case 32: copyGridLine<32>(row, line, pixels, count, step); continue;
+        default: break;
+        }
+        for (int c = 0; c < count; ++c)
+            if (pixels[c] >= 0)
+                copyRun(row + c * step, line + pixels[c], size_t(width));
+    }
+    changed(QRect(QPoint(first * step, top), QPoint(last * step + width - 1, top + grid.cellHeight - 1)));
+}
+
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (x1 == x2 || y1 == y2 || !usable())

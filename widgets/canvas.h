@@ -166,7 +166,6 @@ public:
         const TileGrid::Reach across = grid.reachAcross(columns, limits.width);
         const TileGrid::Reach down = grid.reachDown(rows, limits.height);
         const size_t width = size_t(across.whole);
-        wholeTiles_.resize(width);
         // A few rows at a time, their slots asked for column by column: tables stored by
         // columns are then read in order.
         constexpr int Chunk = 16;
@@ -183,16 +182,10 @@ public:
             for (int k = 0; k < rowsNow; ++k) {
                 const int r = r0 + k;
                 const int32_t* row = pixels + size_t(k) * width;
-                WholeTile* tiles = wholeTiles_.data();
-                size_t count = 0;
-                for (int c = 0; c < across.whole; ++c) {
-                    if (row[c] >= 0)
-                        tiles[count++] = {int32_t(c * grid.pitchX), row[c]};
-                    else if (row[c] == NotWhole)
+                for (int c = 0; c < across.whole; ++c)
+                    if (row[c] == NotWhole)
                         CopyRect(grid.cell(c, r), source, sourceOf(c, r));  // no overlaps: any order
-                }
-                const int top = r * grid.pitchY;
-                copyWholeTiles(source, top, top + grid.cellHeight, grid.cellWidth, count);
+                copyTileRow(source, grid, r * grid.pitchY, row, across.whole);
             }
         }
         // Cells cut by the grid's edge or the picture's.
@@ -286,6 +279,11 @@ private:
     void copyWholeTiles(const Canvas& source, int top, int bottom, int width, size_t count);
     template <int Width>
     static void copyTileLine(QRgb* row, const QRgb* line, const WholeTile* tiles, size_t count);
+    /// Copies the whole tiles of one row of a regular grid at top: those of the count
+    /// cells whose entry in pixels is a source pixel, not NotWhole or PaintsNothing.
+    void copyTileRow(const Canvas& source, const TileGrid& grid, int top, const int32_t* pixels, int count);
+    template <int Width>
+    static void copyGridLine(QRgb* row, const QRgb* line, const int32_t* pixels, int count, int pitch);
     /// A slot's source as CopyTiles copies it: the top-left pixel of a whole tile, or one of these.
     static constexpr int32_t NotWhole = -1, PaintsNothing = -2;
     static int32_t slotPixel(const TileGrid& grid, const Canvas& source, const TRect& s);
