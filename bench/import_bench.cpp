@@ -219,7 +219,8 @@ int main(int argc, char** argv)
         std::fwrite(bytes.data(), 1, bytes.size(), file.get());
         file.reset();
         // Several rounds even for the largest, whose first round also faults its buffers in.
-        benchmark::RegisterBenchmark((std::string("Import/") + kind.name).c_str(), BM_Import, path, project.root / "bmp")
+        const std::string name = std::string("Import/") + kind.name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_Import, path, project.root / "bmp")
             ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
         paths.push_back({kind.name, path});
     }

@@ -163,7 +163,9 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strncmp(argv[1], "--cold-run=", 11) == 0) {
         const std::string run = argv[1] + 11;
         const size_t colon = run.find(':');
-        return colon == std::string::npos ? 2 : coldRun(run.substr(0, colon), int32_t(std::atoi(run.c_str() + colon + 1)));
+        if (colon == std::string::npos)
+            return 2;
+        return coldRun(run.substr(0, colon), int32_t(std::atoi(run.c_str() + colon + 1)));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

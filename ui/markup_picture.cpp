@@ -34,9 +34,9 @@ void drawMarkupPicture(Canvas& cv, const Canvas& tileset, const LevelModel& mode
 
     // The cells edge to edge from the origin, as gridCell lays them.
     const TileGrid cells{model.tileWidth, model.tileHeight, model.tileWidth, model.tileHeight};
-    cv.CopyTiles(
-        model.fieldColumns, model.fieldRows, cells, tileset, TableSize, [&](int c, int r) { return model.fieldMap[c][r]; },
-        [&](int32_t slot) { return tileRectOf(model, slot); });
+    cv.CopyTiles(model.fieldColumns, model.fieldRows, cells, tileset, TableSize,
+                 [&](int c, int r) { return model.fieldMap[c][r]; },
+                 [&](int32_t slot) { return tileRectOf(model, slot); });
 
     setMarkupStyle(cv, model.labelFontSize);
     for (int32_t k = 1; k <= model.obstacleCount; ++k) {

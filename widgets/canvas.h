@@ -258,18 +258,20 @@ private:
     /// (the first one's), how many there are, where the last cell ended, and whether
     /// the cells came left to right without overlapping.
     struct RowOfCells {
-        int top = 0, bottom = 0, width = -1;
+        int top = 0, bottom = 0, width = 0;
         size_t count = 0;
         int right = INT_MIN;
         bool inOrder = true;
 
-        /// Whether d is the next whole tile of the row, inside both pictures.
+        /// Whether d is the next whole tile of the row, inside both pictures; none is
+        /// before the first has set the row's width.
         bool takes(const TRect& d, const TRect& s, const Limits& l) const
         {
             // Each difference is taken only between corners already known inside a picture.
-            return d.Top == top && d.Bottom == bottom && d.Left >= right && d.Left >= 0 && d.Right <= l.width &&
-                   d.Right - d.Left == width && s.Left >= 0 && s.Top >= 0 && s.Right <= l.sourceWidth &&
-                   s.Bottom <= l.sourceHeight && s.Right - s.Left == width && s.Bottom - s.Top == bottom - top;
+            return width > 0 && d.Top == top && d.Bottom == bottom && d.Left >= right && d.Left >= 0 &&
+                   d.Right <= l.width && d.Right - d.Left == width && s.Left >= 0 && s.Top >= 0 &&
+                   s.Right <= l.sourceWidth && s.Bottom <= l.sourceHeight && s.Right - s.Left == width &&
+                   s.Bottom - s.Top == bottom - top;
         }
     };
     /// A cell of the row that takes() refused: the row's first whole tile, a cell for

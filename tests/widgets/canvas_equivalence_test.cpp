@@ -214,7 +214,9 @@ TEST(CanvasEquivalence, FieldsOfRealTileSizesMatchTheSlowReference)
                 slotRects.push_back({4 * tile, 0, 5 * tile + tile, tile});      // partly past the tileset
             }
             const int slotCount = int(slotRects.size());
-            auto sourceOfSlot = [&](int32_t slot) { return slotRects[size_t((slot % slotCount + slotCount) % slotCount)]; };
+            auto sourceOfSlot = [&](int32_t slot) {
+                return slotRects[size_t((slot % slotCount + slotCount) % slotCount)];
+            };
             std::vector<int32_t> cellSlots;
             for (int k = 0; k < columns * rows; ++k)
                 cellSlots.push_back(whole ? int32_t(rng() % 15) : int32_t(rng() % unsigned(slotCount + 4)) - 2);
@@ -267,8 +269,8 @@ TEST(CanvasEquivalence, TilesOnIrregularGridsMatchCellByCell)
                 for (int c = 0; c < 6; ++c)
                     for (int r = 0; r < 5; ++r)
                         cellByCell.CopyRect(grid.cell(c, r), expectedSource, sourceOfSlot(slotOf(c, r)));
-                ASSERT_EQ(picture, expected) << "pitch " << grid.pitchX << " width " << grid.cellWidth << " other format "
-                                             << otherFormat << " self " << self;
+                ASSERT_EQ(picture, expected) << "pitch " << grid.pitchX << " width " << grid.cellWidth
+                                             << " other format " << otherFormat << " self " << self;
             }
         }
     }
