@@ -267,11 +267,11 @@ private:
         /// before the first has set the row's width.
         bool takes(const TRect& d, const TRect& s, const Limits& l) const
         {
-            // Each difference is taken only between corners already known inside a picture.
+            // Corners may lie anywhere in the 32-bit range: their differences are taken in 64 bits.
             return width > 0 && d.Top == top && d.Bottom == bottom && d.Left >= right && d.Left >= 0 &&
-                   d.Right <= l.width && d.Right - d.Left == width && s.Left >= 0 && s.Top >= 0 &&
-                   s.Right <= l.sourceWidth && s.Bottom <= l.sourceHeight && s.Right - s.Left == width &&
-                   s.Bottom - s.Top == bottom - top;
+                   d.Right <= l.width && int64_t{d.Right} - d.Left == width && s.Left >= 0 && s.Top >= 0 &&
+                   s.Right <= l.sourceWidth && s.Bottom <= l.sourceHeight && int64_t{s.Right} - s.Left == width &&
+                   int64_t{s.Bottom} - s.Top == bottom - top;
         }
     };
     /// A cell of the row that takes() refused: the row's first whole tile, a cell for
