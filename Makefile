@@ -42,18 +42,21 @@ test-asan: deps
 # Each view path on four offscreen screens, then the import, the generation, the reach, the start-up, the undo history, the crash snapshots, --import-tmx and the field's tools (bench/README.md).
 BENCH_SCREENS ?= 1024x768 1920x1080 2560x1440 3840x2160
 
+# Medians of five repetitions, so one repetition slowed by another program does not decide a figure.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 # Any screen's failure fails the target; views_bench picks its screen itself, so a
 # QT_QPA_PLATFORM of the caller's is left out.
 bench: build
-	@for s in $(BENCH_SCREENS); do env -u QT_QPA_PLATFORM build/bench/views_bench --screen=$$s || exit 1; done
-	@build/bench/import_bench
-	@build/bench/codegen_bench
-	@build/bench/reach_bench
-	@build/bench/startup_bench
-	@build/bench/history_bench
-	@build/bench/recovery_bench
-	@build/bench/tmx_bench
-	@build/bench/field_tools_bench
+	@for s in $(BENCH_SCREENS); do env -u QT_QPA_PLATFORM build/bench/views_bench --screen=$$s $(BENCH_ARGS) || exit 1; done
+	@build/bench/import_bench $(BENCH_ARGS)
+	@build/bench/codegen_bench $(BENCH_ARGS)
+	@build/bench/reach_bench $(BENCH_ARGS)
+	@build/bench/startup_bench $(BENCH_ARGS)
+	@build/bench/history_bench $(BENCH_ARGS)
+	@build/bench/recovery_bench $(BENCH_ARGS)
+	@build/bench/tmx_bench $(BENCH_ARGS)
+	@build/bench/field_tools_bench $(BENCH_ARGS)
 
 # Every benchmark program in build/bench once, each case for a moment, with no display:
 # a bench that no longer runs or reports an error fails the target. Its times mean nothing.

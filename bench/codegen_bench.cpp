@@ -1,7 +1,9 @@
 // Generating, reading back and checking the largest level: a 501 x 501 field and 500 obstacles,
-// the generation beside the same bytes written plainly and written as safely as it writes them; the JAR budget.
+// the generation beside the same bytes written plainly and written as safely as it writes them,
+// the generation page's whole step (backup check, generation and game check); the JAR budget.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,6 +19,9 @@
 #include "codegen/generation_run.h"
 #include "codegen/jar_share.h"
 #include "codegen/level_sources_reader.h"
+#include "levelfolder/folder_session.h"
+#include "levelfolder/level_check.h"
+#include "levelfolder/level_generation.h"
 #include "model/level_model.h"
 
 namespace {
@@ -120,6 +125,51 @@ void BM_GenerateLargestLevel(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (level.size() + obstacles.size())));
 }
 BENCHMARK(BM_GenerateLargestLevel)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+/// The generation page's button without the window: the backup check, with the backup
+/// of the replaced pair and the bitmap that the first press of a session makes (firstPress)
+/// or without it, as every later press finds the pair it wrote; both files written; the
+/// game check against the project's res/Etap0.png that follows. That is everything
+/// BitBtn6Click does but fill its list and its status line; `findings` counts the list.
+void BM_GenerateStep(benchmark::State& state, bool firstPress)
+{
+    TempProject project({"src", "res", "bmp", "state"});
+    const char* stateBefore = std::getenv("XDG_STATE_HOME");
+    const std::string savedState = stateBefore ? stateBefore : "";
+    ::setenv("XDG_STATE_HOME", (project.root / "state").c_str(), 1);
+    fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "Etap0.png", project.root / "res" / "Etap0.png");
+    {
+        std::ofstream bitmap(project.root / "bmp" / "qwer.bmp", std::ios::binary);
+        bitmap << std::string(46 * 1024, 'b');  // what a backup copies beside the pair
+    }
+    const auto model = largestLevel(project.root.string() + "/");
+    kestrom::LevelFolderSession session;
+    kestrom::generateLevel(*model, "Etap0", session);  // the pair this session wrote
+    double backups = 0;
+    size_t findings = 0;
+    for (auto _ : state) {
+        kestrom::LevelFolderSession fresh;
+        kestrom::LevelFolderSession& pressed = firstPress ? fresh : session;
+        kestrom::GenerationOutcome outcome;
+        state.SetIterationTime(seconds([&] {
+            outcome = kestrom::generateLevel(*model, "Etap0", pressed);
+            findings = kestrom::checkGeneratedLevel(*model, "Etap0").size();
+        }));
+        backups += outcome.backupFolder.empty() ? 0 : 1;
+        if (!outcome.backupFailure.empty()) {
+            state.SkipWithError(("the backup failed: " + outcome.backupFailure).c_str());
+            break;
+        }
+    }
+    state.counters["backups_made"] = backups / double(std::max<int64_t>(1, int64_t(state.iterations())));
+    state.counters["findings"] = double(findings);
+    if (stateBefore)
+        ::setenv("XDG_STATE_HOME", savedState.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+}
+BENCHMARK_CAPTURE(BM_GenerateStep, first_press, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_GenerateStep, later_press, false)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // What --open and --check read first.
 void BM_ReadLargestLevel(benchmark::State& state)

@@ -78,8 +78,8 @@ void settle()
 }
 
 // The same through the window: "очистить" pressed, then Ctrl+Z and Ctrl+Y as the
-// designer types them, each up to the painted backing store, on the field of 2-pixel
-// tiles the screen holds, every cell filled.
+// designer types them, each up to the painted backing store, on the largest field,
+// 501 x 501 cells of 2-pixel tiles, which the 3840 x 2160 screen holds, every cell filled.
 void BM_WindowUndoOfClear(benchmark::State& state)
 {
     LevelDocument document;
@@ -101,6 +101,10 @@ void BM_WindowUndoOfClear(benchmark::State& state)
     form->SpinEdit3->setValue(INT_MAX);
     form->SpinEdit4->setValue(INT_MAX);
     form->BitBtn3Click();
+    if (model->fieldColumns != TableSize || model->fieldRows != TableSize) {
+        state.SkipWithError("the screen does not hold the largest field");
+        return;
+    }
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) {
         state.SkipWithError("the window did not become active, so its keys reach nothing");
@@ -158,7 +162,7 @@ BENCHMARK(BM_WindowUndoOfClear)->UseManualTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KESTROM_BENCH_SCREENS "/screen-1024x768.json");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KESTROM_BENCH_SCREENS "/screen-3840x2160.json");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

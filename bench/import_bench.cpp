@@ -1,5 +1,6 @@
 // The tileset import (PNG to the model's picture, the BMP written and read back into the
-// tileset view as the window does) beside libspng decoding the same file alone, for each kind of PNG.
+// tileset view as the window does) beside its floor, libspng decoding the same file with the
+// bitmap's bytes written durably and read back, for each kind of PNG.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <spng.h>
@@ -97,9 +98,50 @@ void decodeOnly(const std::string& path, bool hugePages = false)
     benchmark::DoNotOptimize(out.data());
 }
 
-void BM_Import(benchmark::State& state, const std::string& png)
+// The bitmap's bytes as the import writes them.
+std::vector<char> bitmapBytes(const std::string& png, const std::string& target)
 {
-    double import = 0, floor = 0, floorHuge = 0;
+    const kestrom::DecodedPng decoded = kestrom::readPngFile(png);
+    kestrom::writeBmpFile(target, decoded.image, decoded.indexed ? &*decoded.indexed : nullptr);
+    std::vector<char> bytes(fs::file_size(target));
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(target.c_str(), "rb"), std::fclose);
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        std::abort();
+    return bytes;
+}
+
+// The least a crash-safe write can do: the bytes in one write to a temporary file
+// beside the target, fsync, rename over the target.
+void writeDurably(const std::string& path, const std::vector<char>& bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        std::abort();
+}
+
+// The file's bytes in one read.
+void readBack(const std::string& path, std::vector<char>& into)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, into.data(), into.size()) != ssize_t(into.size()))
+        std::abort();
+    ::close(fd);
+    benchmark::DoNotOptimize(into.data());
+}
+
+// The import as the window does it, beside its floor: libspng decoding the PNG, the
+// bitmap's bytes written durably in one write and read back in one read. Also
+// beside libspng's decoding alone, plain and into huge pages.
+void BM_Import(benchmark::State& state, const std::string& png, const fs::path& bmpFolder)
+{
+    const std::string floorTarget = (bmpFolder / "floor.bmp").string();
+    const std::vector<char> bytes = bitmapBytes(png, floorTarget);
+    std::vector<char> readInto(bytes.size());
+    double import = 0, floor = 0, decode = 0, decodeHuge = 0;
     kestrom::Image view;
     for (auto _ : state) {
         const double t = seconds([&] {
@@ -108,13 +150,20 @@ void BM_Import(benchmark::State& state, const std::string& png)
             benchmark::DoNotOptimize(view.picture().constBits());
         });
         import += t;
-        floor += seconds([&] { decodeOnly(png); });
-        floorHuge += seconds([&] { decodeOnly(png, true); });
+        const double d = seconds([&] { decodeOnly(png); });
+        decode += d;
+        floor += d + seconds([&] {
+            writeDurably(floorTarget, bytes);
+            readBack(floorTarget, readInto);
+        });
+        decodeHuge += seconds([&] { decodeOnly(png, true); });
         state.SetIterationTime(t);
     }
     state.counters["floor_ms"] = floor / double(state.iterations()) * 1e3;
     state.counters["x_floor"] = import / floor;
-    state.counters["x_floor_huge"] = import / floorHuge;
+    state.counters["decode_ms"] = decode / double(state.iterations()) * 1e3;
+    state.counters["x_decode"] = import / decode;
+    state.counters["x_decode_huge"] = import / decodeHuge;
 }
 
 // The bitmap write alone beside the same bytes written to a new file with one
@@ -170,14 +219,15 @@ int main(int argc, char** argv)
         std::fwrite(bytes.data(), 1, bytes.size(), file.get());
         file.reset();
         // Several rounds even for the largest, whose first round also faults its buffers in.
-        benchmark::RegisterBenchmark((std::string("Import/") + kind.name).c_str(), BM_Import, path)
+        const std::string name = std::string("Import/") + kind.name;
+        benchmark::RegisterBenchmark(name.c_str(), BM_Import, path, project.root / "bmp")
             ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
         paths.push_back({kind.name, path});
     }
     // The sample tileset, copied so its project's bmp folder is not touched.
     const fs::path sample = project.root / "res" / "Etap0.png";
     fs::copy_file(fs::path(KESTROM_SOURCE_DIR) / "project1" / "res" / "Etap0.png", sample);
-    benchmark::RegisterBenchmark("Import/sample", BM_Import, sample.string())
+    benchmark::RegisterBenchmark("Import/sample", BM_Import, sample.string(), project.root / "bmp")
         ->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
     paths.push_back({"sample", sample.string()});
     for (const auto& [name, path] : paths)

@@ -1,9 +1,17 @@
 // The reach on the largest field, 501 x 501 cells of 32 pixels (16032 pixels a side) with 500 obstacles,
-// at steps 1, 3 and 32, on scattered rooms and on a maze of walls; the move map alone beside it.
+// at steps 1, 3 and 32, on scattered rooms and on a maze of walls, warm and as a fresh process's
+// first; the move map alone beside it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "model/move_map.h"
@@ -60,6 +68,68 @@ void Reach(benchmark::State& state)
     state.counters["points_per_s"] = benchmark::Counter(double(points), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+using Level = ReachInput (*)(int32_t);
+
+// The levels by name, for a run in a fresh process.
+Level levelNamed(const std::string& name)
+{
+    return name == "rooms" ? rooms : name == "maze" ? maze : name == "open" ? openField : nullptr;
+}
+
+// One reach in this fresh process, its first: the seconds it took on the standard output.
+int coldRun(const std::string& level, int32_t step)
+{
+    const Level make = levelNamed(level);
+    if (!make)
+        return 2;
+    const ReachInput input = make(step);
+    ReachArea area;
+    const auto start = std::chrono::steady_clock::now();
+    area = computeReach(input);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (area.status != ReachArea::Status::Done)
+        return 1;
+    std::printf("%.9f\n", took);
+    return 0;
+}
+
+/// The first reach of a fresh process on fresh data, as the first R of a play-test
+/// after the editor starts: each iteration starts this program anew to run one reach
+/// (--cold-run=LEVEL:STEP) and takes the time it reports for it, its start not counted.
+void ReachCold(benchmark::State& state, const std::string& level)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string argument = "--cold-run=" + level + ":" + std::to_string(state.range(0));
+    for (auto _ : state) {
+        int out[2];
+        if (::pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string text;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+            state.SkipWithError(("the cold run failed: " + argument).c_str());
+            break;
+        }
+        state.SetIterationTime(std::strtod(text.c_str(), nullptr));
+    }
+}
+
 void MoveMapOfRooms(benchmark::State& state)
 {
     const ReachInput input = rooms(int32_t(state.range(0)));
@@ -80,4 +150,25 @@ BENCHMARK(Reach<maze>)->Name("Reach/maze")->Arg(1)->Arg(3)->Unit(benchmark::kMil
 BENCHMARK(Reach<openField>)->Name("Reach/open")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveMapOfRooms)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Every cold case runs a fixed number of fresh processes, however short its reach.
+BENCHMARK_CAPTURE(ReachCold, rooms, std::string("rooms"))->Name("ReachCold/rooms")->Arg(1)->Arg(3)->Arg(32)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK_CAPTURE(ReachCold, maze, std::string("maze"))->Name("ReachCold/maze")->Arg(1)->Arg(3)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK_CAPTURE(ReachCold, open, std::string("open"))->Name("ReachCold/open")->Arg(1)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], "--cold-run=", 11) == 0) {
+        const std::string run = argv[1] + 11;
+        const size_t colon = run.find(':');
+        if (colon == std::string::npos)
+            return 2;
+        return coldRun(run.substr(0, colon), int32_t(std::atoi(run.c_str() + colon + 1)));
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,13 +1,22 @@
-// Crash snapshots of the largest level: how long the window is blocked, and what the worker does meanwhile.
+// Crash snapshots of the largest level: how long the window is blocked, what the worker does meanwhile,
+// reading one back from its file, and what a first capture and fresh memory cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "bench/bench_support.h"
+#include "recovery/map_copy.h"
 #include "recovery/snapshot_format.h"
 #include "recovery/snapshot_store.h"
 #include "recovery/snapshot_writer.h"
@@ -130,14 +139,115 @@ void BM_WorkerSerialiseAndWrite(benchmark::State& state)
     state.counters["snapshot_mb"] = double(bytes) / (1 << 20);
 }
 
-// Reading it back, for a restore at the next start.
+// Reading it back from its file through the store, as a restore at the next start
+// does: the bytes read under the lock, then parsed.
 void BM_ReadLargestSnapshot(benchmark::State& state)
 {
-    const std::string json = snapshotJson(captureSnapshot(*largestLevel("/p/"), windowOfLargest()));
+    ScratchState scratch;
+    const std::string key = snapshotKey(scratch.projectDir);
+    size_t bytes = 0;
+    {
+        SnapshotStore writing;
+        if (!writing.claim(scratch.projectDir)) {
+            state.SkipWithError("no claim");
+            return;
+        }
+        const std::string json = snapshotJson(captureSnapshot(*largestLevel(scratch.projectDir), windowOfLargest()));
+        writing.claimed()->writeSnapshot(json);
+        bytes = json.size();
+    }  // let go, as by an editor that died
+    SnapshotStore store;
     for (auto _ : state) {
-        LevelSnapshot read = readSnapshotJson(json);
-        benchmark::DoNotOptimize(read.level->fieldMap[500][500]);
+        const std::optional<LevelSnapshot> read = store.read(key);
+        if (!read) {
+            state.SkipWithError("the snapshot was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(read->level->fieldMap[500][500]);
     }
+    state.counters["snapshot_mb"] = double(bytes) / (1 << 20);
+}
+
+// One capture in this fresh process, its first: with the writer's blocks made first
+// as at the level's first change (kept), or straight into fresh memory. The seconds
+// it took on the standard output.
+int firstCaptureRun(bool kept)
+{
+    const auto level = largestLevel("/p/");
+    const WindowValues window = windowOfLargest();
+    if (kept)
+        LevelValue::keepBlocks(2);
+    const auto start = std::chrono::steady_clock::now();
+    const LevelSnapshot snapshot = captureSnapshot(*level, window);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(snapshot.level->fieldMap[500][500]);
+    std::printf("%.9f\n", took);
+    return 0;
+}
+
+/// The first capture of a fresh process, as the first snapshot after the editor
+/// starts: each iteration starts this program anew (--first-capture=kept|fresh) and
+/// takes the time it reports for the capture alone.
+void BM_FirstCapture(benchmark::State& state, bool kept)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string argument = std::string("--first-capture=") + (kept ? "kept" : "fresh");
+    for (auto _ : state) {
+        int out[2];
+        if (::pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string text;
+        char buffer[64];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+            state.SkipWithError(("the fresh process failed: " + argument).c_str());
+            break;
+        }
+        state.SetIterationTime(std::strtod(text.c_str(), nullptr));
+    }
+}
+
+/// What a megabyte of fresh memory costs the first time it is written: each
+/// iteration maps a new megabyte and fills it, beside filling one already faulted in.
+void BM_FreshMegabyte(benchmark::State& state)
+{
+    constexpr size_t Megabyte = size_t(1) << 20;
+    std::vector<char> faulted(Megabyte, 1);
+    double fresh = 0, kept = 0;
+    for (auto _ : state) {
+        void* memory = ::mmap(nullptr, Megabyte, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        const double t = seconds([&] {
+            std::memset(memory, 0x5a, Megabyte);
+            benchmark::DoNotOptimize(memory);
+        });
+        ::munmap(memory, Megabyte);
+        fresh += t;
+        kept += seconds([&] {
+            std::memset(faulted.data(), 0x5a, Megabyte);
+            benchmark::DoNotOptimize(faulted.data());
+        });
+        state.SetIterationTime(t);
+    }
+    state.counters["faulted_ms"] = kept / double(state.iterations()) * 1e3;
 }
 
 } // namespace
@@ -145,5 +255,16 @@ void BM_ReadLargestSnapshot(benchmark::State& state)
 BENCHMARK(BM_WindowBlockedByASnapshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_WorkerSerialiseAndWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReadLargestSnapshot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstCapture, kept, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstCapture, fresh, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FreshMegabyte)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strncmp(argv[1], "--first-capture=", 16) == 0)
+        return firstCaptureRun(std::strcmp(argv[1] + 16, "kept") == 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

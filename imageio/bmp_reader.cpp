@@ -159,19 +159,25 @@ PixelImage readBmpFile(const std::string& path)
     PixelImage image;
     image.width = width;
     image.height = static_cast<int32_t>(height);
-    image.pixels = largeVector<uint32_t>(size_t(width) * size_t(height), 0);
+    // The picture grows a row at a time, top row first, each row filled while it is
+    // still in the cache: no pass over the whole picture before the rows go in.
+    image.pixels.reserve(size_t(width) * size_t(height));
+    adviseHugePages(image.pixels.data(), image.pixels.capacity() * sizeof(uint32_t));
 
-    // Blocks follow the file's order; a bottom-up file fills the picture from its last row.
+    // A block holds the file rows of a run of picture rows; a bottom-up file holds the
+    // picture's top rows at its end.
     const size_t rowsPerBlock = std::max<size_t>(1, BlockSize / stride);
     std::vector<uint8_t> block(std::min<size_t>(rowsPerBlock, size_t(height)) * stride + 4);
     for (size_t first = 0; first < size_t(height); first += rowsPerBlock) {
         const size_t rows = std::min(rowsPerBlock, size_t(height) - first);
-        if (!file.read(pixelOffset + first * stride, rows * stride, block.data()))
+        const size_t fileFirst = topDown ? first : size_t(height) - first - rows;
+        if (!file.read(pixelOffset + fileFirst * stride, rows * stride, block.data()))
             throw bad("точки картинки обрываются");
         for (size_t r = 0; r < rows; ++r) {
-            const size_t fileRow = first + r;
-            const size_t row = topDown ? fileRow : size_t(height) - 1 - fileRow;
-            const uint8_t* line = block.data() + r * stride;
+            const size_t row = first + r;
+            const size_t fileRow = topDown ? row : size_t(height) - 1 - row;
+            const uint8_t* line = block.data() + (fileRow - fileFirst) * stride;
+            image.pixels.resize(image.pixels.size() + size_t(width));
             uint32_t* out = image.pixels.data() + row * size_t(width);
             if (bits == 24) {
                 convert24(line, out, width);

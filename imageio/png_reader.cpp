@@ -139,15 +139,16 @@ public:
 
         result_.image.width = static_cast<int32_t>(header_.width);
         result_.image.height = static_cast<int32_t>(header_.height);
-        result_.image.pixels = largeVector<uint32_t>(size_t(header_.width) * header_.height, 0xFFFFFFFFu);
         if (indexed && !hasTransparency_) {
             IndexedPixels& form = result_.indexed.emplace();
             form.bitDepth = header_.bit_depth;
             form.palette = paletteColours_;
-            form.indices = largeVector<uint8_t>(result_.image.pixels.size(), 0);
         }
+        makeRoom();
 
         decodeRows(indexed);
+        if (header_.interlace_method == SPNG_INTERLACE_NONE)
+            growTo(header_.height - 1);  // whole, however the rows came
         // The last image-data chunk's checksum and everything up to the end marker
         // are only checked once the chunks after the image are read.
         check(spng_decode_chunks(context_.get()));
@@ -235,6 +236,35 @@ private:
         composePalette();
     }
 
+    // An interlaced image's passes each write every few pixels of many rows, so its
+    // picture is made whole first. Otherwise the picture grows a row at a time as the
+    // rows come (growTo), each filled while it is in the cache.
+    void makeRoom()
+    {
+        const size_t pixels = size_t(header_.width) * header_.height;
+        if (header_.interlace_method != SPNG_INTERLACE_NONE) {
+            result_.image.pixels = largeVector<uint32_t>(pixels, 0xFFFFFFFFu);
+            if (result_.indexed)
+                result_.indexed->indices = largeVector<uint8_t>(pixels, 0);
+            return;
+        }
+        result_.image.pixels.reserve(pixels);
+        adviseHugePages(result_.image.pixels.data(), pixels * sizeof(uint32_t));
+        if (result_.indexed) {
+            result_.indexed->indices.reserve(pixels);
+            adviseHugePages(result_.indexed->indices.data(), pixels);
+        }
+    }
+
+    void growTo(uint32_t y)
+    {
+        const size_t end = size_t(y + 1) * header_.width;
+        if (result_.image.pixels.size() < end)
+            result_.image.pixels.resize(end);
+        if (result_.indexed && result_.indexed->indices.size() < end)
+            result_.indexed->indices.resize(end);
+    }
+
     void decodeRows(bool indexed)
     {
         const bool interlaced = header_.interlace_method != SPNG_INTERLACE_NONE;
@@ -255,6 +285,8 @@ private:
             }
             const uint32_t start = interlaced ? Adam7XStart[info.pass] : 0;
             const uint32_t step = interlaced ? Adam7XStep[info.pass] : 1;
+            if (!interlaced)
+                growTo(info.row_num);
             if (indexed)
                 composeIndexedRow(info.row_num, start, step);
             else if (wide_)

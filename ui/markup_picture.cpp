@@ -32,10 +32,11 @@ void drawMarkupPicture(Canvas& cv, const Canvas& tileset, const LevelModel& mode
     const int h = picture ? picture->height() : 0;
     cv.Rectangle(0, 0, std::max(MarkupBackgroundSpan, w + 1), std::max(MarkupBackgroundSpan, h + 1));
 
-    cv.CopyCells(
-        model.fieldColumns, model.fieldRows,
-        [&](int c, int r) { return gridCell(c, r, model.tileWidth, model.tileHeight); }, tileset,
-        [&](int c, int r) { return tileRectOf(model, model.fieldMap[c][r]); });
+    // The cells edge to edge from the origin, as gridCell lays them.
+    const TileGrid cells{model.tileWidth, model.tileHeight, model.tileWidth, model.tileHeight};
+    cv.CopyTiles(model.fieldColumns, model.fieldRows, cells, tileset, TableSize,
+                 [&](int c, int r) { return model.fieldMap[c][r]; },
+                 [&](int32_t slot) { return tileRectOf(model, slot); });
 
     setMarkupStyle(cv, model.labelFontSize);
     for (int32_t k = 1; k <= model.obstacleCount; ++k) {

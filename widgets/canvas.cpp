@@ -225,98 +225,116 @@ void Canvas::CopyRect(const TRect& dest, const Canvas& source, const TRect& sour
         changed(areaOf({first, last}, {top, bottom}));
 }
 
-template <int Count>
-void Canvas::copyRuns(QRgb* row, const uchar* line, const std::vector<Run>& runs)
+template <int Width>
+void Canvas::copyTileLine(QRgb* row, const QRgb* line, const WholeTile* tiles, size_t count)
 {
-    for (const Run& run : runs)
-        std::memcpy(row + run.first, line + run.sourceOffset, Count * sizeof(QRgb));
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(row + tiles[i].left, line + tiles[i].sourcePixel, Width * sizeof(QRgb));
 }
 
-void Canvas::copyBand(const Canvas& source, const CellCopy* cells, size_t count)
+void Canvas::placeCell(RowOfCells& row, const TRect& d, const TRect& s, const Limits& limits)
 {
-    if (count == 0 || !usable() || !source.usable())
+    const int64_t dw = int64_t{d.Right} - d.Left, dh = int64_t{d.Bottom} - d.Top;
+    const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;  // paints nothing
+    if (d.Left < row.right) {
+        row.inOrder = false;
         return;
+    }
+    row.right = d.Right;
+    const bool whole = dw == sw && dh == sh && d.Left >= 0 && d.Right <= limits.width && d.Top >= 0 &&
+                       d.Bottom <= limits.height && s.Left >= 0 && s.Right <= limits.sourceWidth && s.Top >= 0 &&
+                       s.Bottom <= limits.sourceHeight;
+    if (whole && row.count == 0) {
+        row.top = d.Top;
+        row.bottom = d.Bottom;
+        row.width = int(dw);
+        wholeTiles_[row.count++] = {d.Left, int32_t(s.Top * limits.sourcePitch + s.Left)};
+        return;
+    }
+    otherCells_.push_back({d, s});
+}
+
+int32_t Canvas::slotPixel(const TileGrid& grid, const Canvas& source, const TRect& s)
+{
+    const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
+    if (sw <= 0 || sh <= 0)
+        return PaintsNothing;
     const QImage* src = source.picture_;
-    // Sources in other formats, which CopyRect converts first, go cell by cell.
-    bool band = src->format() == QImage::Format_RGB32;
-    const int width = picture_->width(), height = picture_->height();
-    const int srcWidth = src->width(), srcHeight = src->height();
-    const qsizetype inStride = src->bytesPerLine();
-    runs_.clear();
-    stretched_.clear();
-    const TRect* first = nullptr;
-    int64_t previousRight = INT64_MIN;
-    Span ys{0, -1};
-    int64_t left = INT64_MAX, right = -1, top = INT64_MAX, bottom = -1;
-    for (size_t i = 0; band && i < count; ++i) {
-        const TRect& d = cells[i].cell;
-        const TRect& s = cells[i].source;
-        const int64_t dw = int64_t{d.Right} - d.Left, dh = int64_t{d.Bottom} - d.Top;
-        const int64_t sw = int64_t{s.Right} - s.Left, sh = int64_t{s.Bottom} - s.Top;
-        if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-            continue;  // paints nothing
-        // Line by line only for cells side by side, left to right, on the same lines.
-        if (!first) {
-            first = &d;
-            ys = clip(d.Top, d.Bottom, height);
-        }
-        band = d.Top == first->Top && d.Bottom == first->Bottom && d.Left >= previousRight;
-        previousRight = d.Right;
-        if (dw != sw || dh != sh) {
-            stretched_.push_back(i);
-            continue;
-        }
-        // Equal sizes: a plain copy, cropped to both pictures.
-        const int64_t shiftX = int64_t{s.Left} - d.Left, shiftY = int64_t{s.Top} - d.Top;
-        const int64_t x0 = std::max({int64_t{d.Left}, int64_t{0}, -shiftX});
-        const int64_t x1 = std::min({int64_t{d.Right} - 1, int64_t{width} - 1, srcWidth - 1 - shiftX});
-        const int64_t y0 = std::max(ys.low, -shiftY), y1 = std::min(ys.high, srcHeight - 1 - shiftY);
-        if (x0 > x1 || y0 > y1)
-            continue;
-        runs_.push_back({int(x0), int(x1 - x0 + 1), shiftY * inStride + (x0 + shiftX) * qsizetype(sizeof(QRgb)),
-                         int(y0), int(y1)});
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-        top = std::min(top, y0);
-        bottom = std::max(bottom, y1);
-    }
-    if (!band) {
-        for (size_t i = 0; i < count; ++i)
-            CopyRect(cells[i].cell, source, cells[i].source);
+    if (sw != grid.cellWidth || sh != grid.cellHeight || s.Left < 0 || s.Top < 0 || s.Right > src->width() ||
+        s.Bottom > src->height())
+        return NotWhole;
+    return int32_t(int64_t{s.Top} * (src->bytesPerLine() / qsizetype(sizeof(QRgb))) + s.Left);
+}
+
+void Canvas::copyWholeTiles(const Canvas& source, int top, int bottom, int width, size_t count)
+{
+    if (count == 0)
         return;
+    const WholeTile* tiles = wholeTiles_.data();
+    const Rows out(*picture_);
+    const QRgb* in = reinterpret_cast<const QRgb*>(source.picture_->constBits());
+    const qsizetype pitch = source.picture_->bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (int y = top; y < bottom; ++y) {
+        QRgb* row = out[y];
+        const QRgb* line = in + (y - top) * pitch;
+        // A tile's width known at compile time makes each copy a few moves.
+        switch (width) {
+        case 1: copyTileLine<1>(row, line, tiles, count); continue;
+        case 2: copyTileLine<2>(row, line, tiles, count); continue;
+        case 4: copyTileLine<4>(row, line, tiles, count); continue;
+        case 8: copyTileLine<8>(row, line, tiles, count); continue;
+        case 16: copyTileLine<16>(row, line, tiles, count); continue;
+        case 32: copyTileLine<32>(row, line, tiles, count); continue;
+        default: break;
+        }
+        for (size_t i = 0; i < count; ++i)
+            copyRun(row + tiles[i].left, line + tiles[i].sourcePixel, size_t(width));
     }
-    // Cells never overlap, so the order of the copies is free.
-    for (size_t i : stretched_)
-        CopyRect(cells[i].cell, source, cells[i].source);
-    if (runs_.empty())
+    // The tiles came left to right.
+    changed(QRect(QPoint(tiles[0].left, top), QPoint(tiles[count - 1].left + width - 1, bottom - 1)));
+}
+
+template <int Width>
+void Canvas::copyGridLine(QRgb* row, const QRgb* line, const int32_t* pixels, int count, int pitch)
+{
+    for (int c = 0; c < count; ++c, row += pitch)
+        if (pixels[c] >= 0)
+            std::memcpy(row, line + pixels[c], Width * sizeof(QRgb));
+}
+
+void Canvas::copyTileRow(const Canvas& source, const TileGrid& grid, int top, const int32_t* pixels, int count)
+{
+    int first = 0, last = count - 1;
+    while (first < count && pixels[first] < 0)
+        ++first;
+    while (last > first && pixels[last] < 0)
+        --last;
+    if (first >= count)
         return;
     const Rows out(*picture_);
-    const uchar* in = src->constBits();
-    // A field's cells have one width and all lie inside the source: a run's length known
-    // at compile time makes each copy a few moves.
-    bool uniform = true;
-    for (const Run& run : runs_)
-        uniform = uniform && run.count == runs_.front().count && run.top == top && run.bottom == bottom;
-    for (int64_t y = top; y <= bottom; ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(source.picture_->constBits());
+    const qsizetype pitch = source.picture_->bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int width = grid.cellWidth, step = grid.pitchX;
+    for (int y = top; y < top + grid.cellHeight; ++y) {
         QRgb* row = out[y];
-        const uchar* line = in + y * inStride;
-        if (uniform) {
-            switch (runs_.front().count) {
-            case 1: copyRuns<1>(row, line, runs_); continue;
-            case 2: copyRuns<2>(row, line, runs_); continue;
-            case 4: copyRuns<4>(row, line, runs_); continue;
-            case 8: copyRuns<8>(row, line, runs_); continue;
-            case 16: copyRuns<16>(row, line, runs_); continue;
-            case 32: copyRuns<32>(row, line, runs_); continue;
-            default: break;
-            }
+        const QRgb* line = in + (y - top) * pitch;
+        // A tile's width known at compile time makes each copy a few moves.
+        switch (width) {
+        case 1: copyGridLine<1>(row, line, pixels, count, step); continue;
+        case 2: copyGridLine<2>(row, line, pixels, count, step); continue;
+        case 4: copyGridLine<4>(row, line, pixels, count, step); continue;
+        case 8: copyGridLine<8>(row, line, pixels, count, step); continue;
+        case 16: copyGridLine<16>(row, line, pixels, count, step); continue;
+        case 32: copyGridLine<32>(row, line, pixels, count, step); continue;
+        default: break;
         }
-        for (const Run& run : runs_) {
-            if (y >= run.top && y <= run.bottom)
-                copyRun(row + run.first, reinterpret_cast<const QRgb*>(line + run.sourceOffset), size_t(run.count));
-        }
+        for (int c = 0; c < count; ++c)
+            if (pixels[c] >= 0)
+                copyRun(row + c * step, line + pixels[c], size_t(width));
     }
-    changed(areaOf({left, right}, {top, bottom}));
+    changed(QRect(QPoint(first * step, top), QPoint(last * step + width - 1, top + grid.cellHeight - 1)));
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2)

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "model/level_model.h"
@@ -81,6 +82,10 @@ public:
     /// The cell without its grid lines, in client coordinates; clipped to the client
     /// area for the first partly visible cell, empty for cells further out.
     TRect CellRect(int col, int row) const;
+
+    /// The cells as CellRect gives them, for Canvas::CopyTiles on canvas(): the same
+    /// rectangles for the first ColCount() x RowCount() cells.
+    TileGrid tileGrid() const;
 
     /// Where client (0, 0) lies in the widget, inside the border.
     QPoint clientOrigin() const { return {BorderWidth, BorderWidth}; }
@@ -223,6 +228,14 @@ inline TRect DrawGrid::CellRect(int col, int row) const
         return {};
     return TRect{int(left), int(top), int(std::min<int64_t>(left + shownColWidth(), client.width())),
                  int(std::min<int64_t>(top + shownRowHeight(), client.height()))};
+}
+
+inline TileGrid DrawGrid::tileGrid() const
+{
+    const QSize client = clientSize();
+    // A pitch past the client area places the same single cell.
+    auto pitch = [](int64_t p) { return int(std::min<int64_t>(p, INT_MAX)); };
+    return {pitch(pitchX()), pitch(pitchY()), colWidth_, rowHeight_, client.width(), client.height()};
 }
 
 } // namespace kestrom

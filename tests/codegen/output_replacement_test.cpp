@@ -68,9 +68,9 @@ TEST_F(OutputReplacement, FullDiskKeepsTheOldPairAndLeavesNoTemporaryFile)
         {"room for the level class file only", 1},
     };
     for (const auto& c : cases) {
-        const std::string problem = inChild(20, [&]() -> std::string {
+        const std::string problem = inChild([&]() -> std::string {
             if (!mountSmallDisk(src(), "64k"))
-                return "skip";
+                return NoPrivateMounts;
             writeBytes(levelFile(), "older level class\r\n");
             writeBytes(obstacleFile(), "older obstacle class\r\n");
             leaveFree(src(), c.freeBlocks);
@@ -93,8 +93,8 @@ TEST_F(OutputReplacement, FullDiskKeepsTheOldPairAndLeavesNoTemporaryFile)
                 outcome += " temporary files left: " + std::to_string(entries - 3) + ";";
             return outcome;
         });
-        if (problem == "skip")
-            GTEST_SKIP() << "no private mounts here; the file size limit cases stand in";
+        if (problem == NoPrivateMounts)
+            GTEST_SKIP() << NoPrivateMountsReason;
         EXPECT_EQ(problem, "") << c.name;
     }
 }

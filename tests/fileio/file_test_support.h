@@ -1,17 +1,20 @@
-// Scratch folders, a project with its own state folder, forked children with an alarm, a small full disk and dropped root rights for the file tests.
+// Scratch folders, a project with its own state folder, forked children that must not block, a small full disk and dropped root rights for the file tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <iterator>
 #include <linux/capability.h>
+#include <poll.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -74,30 +77,66 @@ private:
     fs::path path_;
 };
 
-/// Runs body in a forked child killed after seconds, so a read or write that
-/// waits for ever fails the test instead of holding up the suite. Gives body's
-/// text, or how the child ended when it did not finish.
-inline std::string inChild(unsigned seconds, const std::function<std::string()>& body)
+/// Seconds a forked child may run before it counts as hung: far beyond an fsync on a
+/// shared disk that other builds keep busy, so only what never ends reaches it.
+inline constexpr unsigned HangSeconds = 120;
+
+/// What the child's main thread sleeps on when that is a FIFO waiting for its other
+/// end or a pipe waiting for data (the kernel's wait channel), else "".
+inline std::string pipeWaitOf(pid_t child)
+{
+    std::ifstream in("/proc/" + std::to_string(child) + "/wchan");
+    std::string channel;
+    std::getline(in, channel);
+    const bool onAPipe = channel == "wait_for_partner" || channel == "pipe_wait" ||
+                         (channel.size() >= 9 && channel.compare(channel.size() - 9, 9, "pipe_read") == 0);
+    return onAPipe ? channel : "";
+}
+
+/// Runs body in a forked child, so a read or write that waits for ever fails the test
+/// instead of holding up the suite. A child that sleeps on a FIFO or a pipe (an open
+/// waiting for a writer, a read waiting for data) is stopped as soon as it is seen
+/// there: whether a call blocks is told by what it waits on, not by a clock. Anything
+/// else that never ends, such as reading a device for ever, meets an alarm after
+/// HangSeconds. Gives body's text, or how the child ended when it did not finish.
+inline std::string inChild(const std::function<std::string()>& body)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return "(no pipe)";
     const pid_t child = ::fork();
     if (child == 0) {
-        ::alarm(seconds);
+        ::alarm(HangSeconds);
         ::close(pipeFds[0]);
         const std::string text = body();
         const bool sent = ::write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::_exit(sent ? 0 : 1);
     }
     ::close(pipeFds[1]);
-    std::string text;
+    std::string text, blockedOn;
     char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
+    for (;;) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (::poll(&ready, 1, 5) > 0) {
+            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            if (n == 0 || errno != EINTR)
+                break;  // the child is done
+        }
+        blockedOn = pipeWaitOf(child);
+        if (!blockedOn.empty()) {
+            ::kill(child, SIGKILL);
+            break;
+        }
+    }
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (!blockedOn.empty())
+        return text + "(child blocked on a FIFO or pipe: " + blockedOn + ")";
     if (WIFSIGNALED(status))
         return text + "(child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
     return text;
@@ -138,16 +177,25 @@ inline void leaveFree(const fs::path& folder, unsigned long freeBlocks)
 }
 
 /// The two ways a test runs a write out of disk: a small full file system of its own
-/// (mountSmallDisk), or a file size limit; reason is the system's text for each.
+/// (mountSmallDisk), or a file size limit; reason is the system's text for each. A
+/// machine without private mounts skips the first way, and says so.
 struct FullDiskWay {
     const char* name;
     bool smallDisk;
     const char* reason;
+    int errorNumber;
 };
 inline constexpr FullDiskWay FullDiskWays[] = {
-    {"full state disk", true, "No space left on device"},
-    {"file size limit", false, "File too large"},
+    {"SmallFullDisk", true, "No space left on device", ENOSPC},
+    {"FileSizeLimit", false, "File too large", EFBIG},
 };
+inline void PrintTo(const FullDiskWay& way, std::ostream* os) { *os << way.name; }
+inline std::string fullDiskWayName(const ::testing::TestParamInfo<FullDiskWay>& info) { return info.param.name; }
+
+/// What a child gives when the machine allows it no private mount, and the reason the test skips.
+inline constexpr const char* NoPrivateMounts = "(no private mounts)";
+inline constexpr const char* NoPrivateMountsReason =
+    "no private mount namespace here (unshare or mount refused), so no small full disk of its own";
 
 /// A project folder (res/, bmp/, src/) and a state folder, both removed afterwards;
 /// XDG_STATE_HOME points at the state folder meanwhile, so backups and snapshots stay in it.

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "fileio/file_error.h"
 #include "fileio/readable_file.h"
@@ -43,14 +45,14 @@ void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class SafeRead : public ::testing::TestWithParam<PathCase> {};
 
-// Each read runs in a forked child with an alarm of a second: a read that
-// waits for a writer, or reads a device for ever, fails the case.
+// Each read runs in a forked child: a read that waits for a writer fails the
+// case as soon as it waits, one that reads a device for ever at the hang alarm.
 TEST_P(SafeRead, GivesARegularFilesBytesAndRefusesTheRestAtOnce)
 {
     const PathCase& c = GetParam();
     TemporaryFolder folder;
     const fs::path path = c.prepare(folder);
-    const std::string outcome = inChild(1, [&] {
+    const std::string outcome = inChild([&] {
         if (c.dropRights && !dropPermissionOverride())
             return std::string("(rights not dropped)");
         return readOutcome(path, c.limit);
@@ -117,6 +119,38 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  noLimit, refused(FileStep::Open, EACCES), true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The forked child these tests read in is stopped as soon as it waits on a FIFO or
+// a pipe, so a read that blocks fails its case at once, however busy the disk is.
+TEST(BlockingChild, IsStoppedAsSoonAsItWaitsOnAFifoOrAPipe)
+{
+    if (!fs::exists("/proc/self/wchan"))
+        GTEST_SKIP() << "this kernel shows no wait channels; only the hang alarm stops a blocked child";
+    TemporaryFolder folder;
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);  // the write end stays open here: a read waits for data
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+    } cases[] = {
+        {"opening a FIFO without a writer", [&] { (void)::open(fifo.c_str(), O_RDONLY); }},
+        {"reading an empty pipe", [&] {
+             char byte;
+             (void)::read(pipeFds[0], &byte, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        const std::string outcome = inChild([&] {
+            c.wait();
+            return std::string("returned");
+        });
+        EXPECT_EQ(outcome.rfind("(child blocked on a FIFO or pipe: ", 0), 0u) << c.what << ": " << outcome;
+    }
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
 
 TEST(SafeRead, ReadsByPositionAndSaysWhereTheFileEnds)
 {

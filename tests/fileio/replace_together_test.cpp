@@ -80,7 +80,7 @@ TEST_P(SecondRename, FailingPutsTheFirstTargetBackSoThePairIsNeverMixed)
         writeBytes(pair.first, "old 1");
     writeBytes(pair.second, "old 2");
 
-    const std::string outcome = inChild(5, [&] {
+    const std::string outcome = inChild([&] {
         if (c.dropRights && !dropPermissionOverride())
             return std::string("(rights not dropped)");
         const int error = replaceBoth(pair, [&] { c.spoil(pair); });

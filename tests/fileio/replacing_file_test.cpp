@@ -53,7 +53,7 @@ TEST_P(SafeWrite, ReplacesOnlyARegularFileAndLeavesNoTemporary)
     const std::string bytesBefore = typeBefore == fs::file_type::regular ? readBytes(target) : "";
     const std::vector<std::string> namesBefore = namesIn(folder.path());
 
-    const std::string outcome = inChild(1, [&] {
+    const std::string outcome = inChild([&] {
         if (c.dropRights && !dropPermissionOverride())
             return std::string("(rights not dropped)");
         return outcomeOf([&] { replaceFileWith(target.string(), "new text"); });
@@ -197,45 +197,39 @@ TEST(SafeWrite, GatheredPartsArriveInOrderWhateverTheirCount)
 
 /// A full disk, two ways: a small file system of its own, where the machine
 /// allows private mounts, and the file size limit.
-TEST(SafeWrite, AFullDiskKeepsTheOldFileWholeAndLeavesNoTemporary)
+class SafeWriteOutOfDisk : public ::testing::TestWithParam<FullDiskWay> {};
+
+TEST_P(SafeWriteOutOfDisk, KeepsTheOldFileWholeAndLeavesNoTemporary)
 {
+    const FullDiskWay& way = GetParam();
     TemporaryFolder folder;
     const std::string large(64 * 1024, 'n');
-    const struct {
-        const char* name;
-        bool smallDisk;
-        std::string outcome;
-    } cases[] = {
-        {"small disk", true, failed(FileStep::Write, ENOSPC)},
-        {"file size limit", false, failed(FileStep::Write, EFBIG)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string outcome = inChild(10, [&]() -> std::string {
-            if (c.smallDisk) {
-                if (!mountSmallDisk(folder.path(), "64k"))
-                    return "skip";
-                writeBytes(folder / "target", "old text");
-                leaveFree(folder.path(), 1);
-            } else {
-                writeBytes(folder / "target", "old text");
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{4096, 4096};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::string text = outcomeOf([&] { replaceFileWith((folder / "target").string(), large); });
-            if (readBytes(folder / "target") != "old text")
-                text += "; the old file changed";
-            for (const std::string& name : namesIn(folder.path()))
-                if (name != "target" && name != "filler")
-                    text += "; left behind: " + name;
-            return text;
-        });
-        if (outcome == "skip")
-            continue;  // no private mounts here; the size limit stands in
-        EXPECT_EQ(outcome, c.outcome);
-    }
+    const std::string outcome = inChild([&]() -> std::string {
+        if (way.smallDisk) {
+            if (!mountSmallDisk(folder.path(), "64k"))
+                return NoPrivateMounts;
+            writeBytes(folder / "target", "old text");
+            leaveFree(folder.path(), 1);
+        } else {
+            writeBytes(folder / "target", "old text");
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::string text = outcomeOf([&] { replaceFileWith((folder / "target").string(), large); });
+        if (readBytes(folder / "target") != "old text")
+            text += "; the old file changed";
+        for (const std::string& name : namesIn(folder.path()))
+            if (name != "target" && name != "filler")
+                text += "; left behind: " + name;
+        return text;
+    });
+    if (outcome == NoPrivateMounts)
+        GTEST_SKIP() << NoPrivateMountsReason;
+    EXPECT_EQ(outcome, failed(FileStep::Write, way.errorNumber));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SafeWriteOutOfDisk, ::testing::ValuesIn(FullDiskWays), fullDiskWayName);
 
 } // namespace
 } // namespace kestrom::test

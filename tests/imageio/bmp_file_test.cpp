@@ -256,7 +256,7 @@ TEST_F(BmpCreating, RefusesAFifoOrDeviceAtOnceAndLeavesIt)
         {"/dev/full", "Cannot create file \"/dev/full\". Permission denied"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(test::inChild(10, [&] { return messageOf([&] { writeBmpFile(c.target, picture.image); }); }),
+        EXPECT_EQ(test::inChild([&] { return messageOf([&] { writeBmpFile(c.target, picture.image); }); }),
             c.message);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
@@ -284,7 +284,7 @@ TEST_F(BmpCreating, KeepsAReadOnlyBitmapAsAPlainRewriteWould)
     test::writeFile(target, {7});
     ::chmod(target.c_str(), 0444);
     // In a child without root's right to write read-only files, where that right is held.
-    const std::string message = test::inChild(10, [&] {
+    const std::string message = test::inChild([&] {
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct data[2]{};
         ::syscall(SYS_capget, &header, data);
@@ -304,7 +304,7 @@ TEST_F(BmpCreating, AFullDiskKeepsTheOldBitmapWhole)
     test::writeFile(target, old);
     const Picture large = makePicture(200, 100, 0, 0);
     // The file size limit stands in for a full disk: the write fails part way.
-    const std::string message = test::inChild(10, [&] {
+    const std::string message = test::inChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);

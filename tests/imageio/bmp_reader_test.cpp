@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, BmpAsQtShowsIt,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // What is no regular file is refused before a byte is read; a forked child
-// with an alarm turns a wait for a writer into a failure.
+// turns a wait for a writer into a failure.
 TEST(BmpReader, RefusesWhatIsNoRegularFileAtOnce)
 {
     ScratchFolder folder;
@@ -207,7 +207,7 @@ TEST(BmpReader, RefusesWhatIsNoRegularFileAtOnce)
         {bmpFolder, "Cannot open file \"" + bmpFolder + "\". Is a directory"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(inChild(1, [&] { return messageOf([&] { readBmpFile(c.path); }); }), c.message);
+        EXPECT_EQ(inChild([&] { return messageOf([&] { readBmpFile(c.path); }); }), c.message);
 }
 
 struct Damage {
@@ -300,7 +300,7 @@ TEST(PngSize, RefusesWhatIsNoRegularFileAtOnce)
         {pngFolder, "Cannot open file \"" + pngFolder + "\". Is a directory"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(inChild(1, [&] { return messageOf([&] { readPngSize(c.path); }); }), c.message);
+        EXPECT_EQ(inChild([&] { return messageOf([&] { readPngSize(c.path); }); }), c.message);
 }
 
 } // namespace

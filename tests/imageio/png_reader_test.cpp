@@ -575,7 +575,7 @@ TEST_F(PngOpening, RefusesWhatIsNoRegularFileAtOnce)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const std::string fifoLink = folder / "fifo-link.png";
     std::filesystem::create_symlink(fifo, fifoLink);
-    // A forked child with an alarm: a reader that waits for a writer fails the test, not the suite.
+    // A forked child: a reader that waits for a writer fails the test, not the suite.
     const struct {
         std::string path, message;
     } cases[] = {
@@ -584,7 +584,7 @@ TEST_F(PngOpening, RefusesWhatIsNoRegularFileAtOnce)
         {"/dev/zero", "Cannot open file \"/dev/zero\". Permission denied"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(test::inChild(10, [&] { return messageOf([&] { readPngFile(c.path); }); }), c.message);
+        EXPECT_EQ(test::inChild([&] { return messageOf([&] { readPngFile(c.path); }); }), c.message);
 }
 
 TEST_F(PngOpening, ReadsAPngThroughALink)

@@ -32,11 +32,11 @@ protected:
     std::string path;
 };
 
-// Each run is a forked child with an alarm of one second: a read that waits for
-// a writer or reads a device for ever fails the case instead of hanging.
+// Each run is a forked child: a read that waits for a writer fails the case as soon
+// as it waits, one that reads a device for ever at the hang alarm.
 TEST_P(NonRegularRead, CheckExitsTwoNamingTheFile)
 {
-    const std::string outcome = inChild(1, [&] {
+    const std::string outcome = inChild([&] {
         std::ostringstream out, err;
         const int code = checkLevelFolder(dir(), out, err);
         return std::to_string(code) + "|" + out.str() + "|" + err.str();
@@ -47,7 +47,7 @@ TEST_P(NonRegularRead, CheckExitsTwoNamingTheFile)
 
 TEST_P(NonRegularRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
 {
-    const std::string outcome = inChild(1, [&] {
+    const std::string outcome = inChild([&] {
         try {
             const ProjectLevel opened = readProjectLevel(dir(), TilesetNeed::Required);
             return "opened " + std::to_string(opened.content.fieldColumns) + "x" + std::to_string(opened.content.fieldRows);
@@ -63,7 +63,7 @@ TEST_P(NonRegularRead, OpeningRefusesTheFileItNeedsAndIgnoresThePicture)
 
 TEST_P(NonRegularRead, GeneratingRefusesASourceOrGoesOnSayingWhatItCouldNotRead)
 {
-    const std::string outcome = inChild(1, [&] {
+    const std::string outcome = inChild([&] {
         try {
             const GenerationOutcome generated = generateLevel(*model, "Etap0", session);
             std::string text = "generated; backup " + (generated.backupFolder.empty() ? "none" : std::string("made")) +

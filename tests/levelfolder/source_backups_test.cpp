@@ -168,47 +168,48 @@ TEST_F(SourceBackups, TwoBackupsWithinASecondGetTheirOwnFolders)
 /// full disk of its own, and a file size limit that the bitmap's copy passes
 /// but the sources do not. The generation goes on and says the backup failed;
 /// the project gets the new pair and the state folder no partial backup.
-TEST_F(SourceBackups, AFullDiskNeitherStopsTheGenerationNorLeavesAPartialBackup)
+class SourceBackupsOutOfDisk : public SourceBackups, public ::testing::WithParamInterface<FullDiskWay> {};
+
+TEST_P(SourceBackupsOutOfDisk, NeitherStopTheGenerationNorLeaveAPartialBackup)
 {
+    const FullDiskWay& way = GetParam();
     writeProject();
     changeLevel(12);
-    for (const FullDiskWay& c : FullDiskWays) {
-        SCOPED_TRACE(c.name);
-        const std::string outcome = inChild(10, [&]() -> std::string {
-            if (c.smallDisk) {
-                if (!mountSmallDisk(stateFolder.path(), "64k"))
-                    return "skip";
-                leaveFree(stateFolder.path(), 0);
-            } else {
-                std::signal(SIGXFSZ, SIG_IGN);
-                // Above either source, below the 46 KB bitmap.
-                const rlimit limit{8192, 8192};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::string text;
-            try {
-                const GenerationOutcome generated = generateLevel(*model, "Etap0", session);
-                text = generated.backupFolder + "|" + generated.backupFailure;
-            } catch (const std::exception& error) {
-                return std::string("the generation failed: ") + error.what();
-            }
-            const fs::path backupsHere = stateFolder.path() / "kestrom" / "backups";
-            std::error_code ignored;
-            for (const auto& entry : fs::recursive_directory_iterator(backupsHere, ignored))
-                if (entry.is_regular_file())
-                    text += "; left: " + entry.path().string();
-            return text;
-        });
-        if (outcome == "skip")
-            continue;  // no private mounts here; the size limit stands in
-        EXPECT_EQ(outcome.rfind("|", 0), 0u) << outcome;
-        EXPECT_NE(outcome.find(c.reason), std::string::npos) << outcome;
-        EXPECT_EQ(outcome.find("left:"), std::string::npos) << outcome;
-        EXPECT_EQ(readLevelSources(dir(), "Etap0").entrance.Left, 12) << "the project did not get the new pair";
-        EXPECT_EQ(namesIn(file("src")), (std::vector<std::string>{"Etap0.java", "Ogetap0.java"}));
-        writeProject();
-    }
+    const std::string outcome = inChild([&]() -> std::string {
+        if (way.smallDisk) {
+            if (!mountSmallDisk(stateFolder.path(), "64k"))
+                return NoPrivateMounts;
+            leaveFree(stateFolder.path(), 0);
+        } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // Above either source, below the 46 KB bitmap.
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        std::string text;
+        try {
+            const GenerationOutcome generated = generateLevel(*model, "Etap0", session);
+            text = generated.backupFolder + "|" + generated.backupFailure;
+        } catch (const std::exception& error) {
+            return std::string("the generation failed: ") + error.what();
+        }
+        const fs::path backupsHere = stateFolder.path() / "kestrom" / "backups";
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(backupsHere, ignored))
+            if (entry.is_regular_file())
+                text += "; left: " + entry.path().string();
+        return text;
+    });
+    if (outcome == NoPrivateMounts)
+        GTEST_SKIP() << NoPrivateMountsReason;
+    EXPECT_EQ(outcome.rfind("|", 0), 0u) << outcome;
+    EXPECT_NE(outcome.find(way.reason), std::string::npos) << outcome;
+    EXPECT_EQ(outcome.find("left:"), std::string::npos) << outcome;
+    EXPECT_EQ(readLevelSources(dir(), "Etap0").entrance.Left, 12) << "the project did not get the new pair";
+    EXPECT_EQ(namesIn(file("src")), (std::vector<std::string>{"Etap0.java", "Ogetap0.java"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SourceBackupsOutOfDisk, ::testing::ValuesIn(FullDiskWays), fullDiskWayName);
 
 TEST(BackupPlaces, TheStateFolderComesFromTheEnvironment)
 {

@@ -192,51 +192,53 @@ TEST_F(SnapshotWriterTest, AClaimGivenUpIsHeldUntilItsQueuedWriteIsDone)
 /// A full disk two ways, in a child: the state folder on a small file system
 /// of its own that is full, and a file size limit. The failure is reported,
 /// the snapshot written before stays whole, no temporary stays behind.
-TEST_F(SnapshotWriterTest, AFullDiskIsReportedAndTheOldSnapshotStaysWhole)
+class SnapshotWriterOutOfDisk : public SnapshotWriterTest, public ::testing::WithParamInterface<FullDiskWay> {};
+
+TEST_P(SnapshotWriterOutOfDisk, ReportsItAndTheOldSnapshotStaysWhole)
 {
+    const FullDiskWay& way = GetParam();
     writeBytes(file("src/Etap0.java"), "class Etap0 {}");
-    for (const FullDiskWay& c : FullDiskWays) {
-        SCOPED_TRACE(c.name);
-        const std::string outcome = inChild(60, [&]() -> std::string {
-            if (c.smallDisk && !mountSmallDisk(stateFolder.path(), "1m"))
-                return "skip";
-            std::signal(SIGXFSZ, SIG_IGN);
-            SnapshotStore store;
-            if (!store.claim(dir()))
-                return "not claimed";
-            SnapshotWriter writer(store, report());
-            writer.submit(sample(5));
-            writer.flush();
-            const std::string before = readBytes(snapshotFile(dir()));
-            if (c.smallDisk) {
-                leaveFree(snapshots(), 0);
-            } else {
-                const rlimit limit{65536, 65536};  // far above the sample, far below the largest level
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            writer.submit(captureSnapshot(*largestLevel(dir()), {}));
-            writer.flush();
-            std::string text;
-            for (const SnapshotFailure& f : reported())
-                text += f.projectDir + "|" + f.reason + "|" + f.statusText + "\n";
-            if (readBytes(snapshotFile(dir())) != before)
-                text += "the old snapshot changed\n";
-            for (const std::string& name : namesIn(snapshots()))
-                if (name[0] == '.')
-                    text += "left: " + name + "\n";
-            return text;
-        });
-        if (outcome == "skip")
-            continue;  // no private mounts here; the size limit stands in
-        EXPECT_EQ(outcome.rfind(dir() + "|", 0), 0u) << outcome;
-        EXPECT_NE(outcome.find(c.reason), std::string::npos) << outcome;
-        EXPECT_NE(outcome.find("|Снимок уровня на случай сбоя не записан, прежний снимок цел: "), std::string::npos)
-            << outcome;
-        EXPECT_EQ(std::count(outcome.begin(), outcome.end(), '\n'), 1) << "one failure, nothing else: " << outcome;
-        EXPECT_EQ(readBytes(file("src/Etap0.java")), "class Etap0 {}");
-        EXPECT_EQ(namesIn(projectFolder.path()), (std::vector<std::string>{"bmp", "res", "src"}));
-    }
+    const std::string outcome = inChild([&]() -> std::string {
+        if (way.smallDisk && !mountSmallDisk(stateFolder.path(), "1m"))
+            return NoPrivateMounts;
+        std::signal(SIGXFSZ, SIG_IGN);
+        SnapshotStore store;
+        if (!store.claim(dir()))
+            return "not claimed";
+        SnapshotWriter writer(store, report());
+        writer.submit(sample(5));
+        writer.flush();
+        const std::string before = readBytes(snapshotFile(dir()));
+        if (way.smallDisk) {
+            leaveFree(snapshots(), 0);
+        } else {
+            const rlimit limit{65536, 65536};  // far above the sample, far below the largest level
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        writer.submit(captureSnapshot(*largestLevel(dir()), {}));
+        writer.flush();
+        std::string text;
+        for (const SnapshotFailure& f : reported())
+            text += f.projectDir + "|" + f.reason + "|" + f.statusText + "\n";
+        if (readBytes(snapshotFile(dir())) != before)
+            text += "the old snapshot changed\n";
+        for (const std::string& name : namesIn(snapshots()))
+            if (name[0] == '.')
+                text += "left: " + name + "\n";
+        return text;
+    });
+    if (outcome == NoPrivateMounts)
+        GTEST_SKIP() << NoPrivateMountsReason;
+    EXPECT_EQ(outcome.rfind(dir() + "|", 0), 0u) << outcome;
+    EXPECT_NE(outcome.find(way.reason), std::string::npos) << outcome;
+    EXPECT_NE(outcome.find("|Снимок уровня на случай сбоя не записан, прежний снимок цел: "), std::string::npos)
+        << outcome;
+    EXPECT_EQ(std::count(outcome.begin(), outcome.end(), '\n'), 1) << "one failure, nothing else: " << outcome;
+    EXPECT_EQ(readBytes(file("src/Etap0.java")), "class Etap0 {}");
+    EXPECT_EQ(namesIn(projectFolder.path()), (std::vector<std::string>{"bmp", "res", "src"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, SnapshotWriterOutOfDisk, ::testing::ValuesIn(FullDiskWays), fullDiskWayName);
 
 } // namespace
 } // namespace kestrom::test

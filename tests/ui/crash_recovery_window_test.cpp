@@ -94,8 +94,11 @@ TEST_F(Recovery, ASnapshotFollowsAChangeAndGoesWithUndoGenerationAndClose)
     EXPECT_FALSE(QFile::exists(snapshot)) << "a successful generation removes it";
 
     form->DrawGrid2SelectCell(2, 0);
-    // The quiet while passes by itself too.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(snapshot); }, CrashRecovery::QuietMilliseconds + 3000));
+    EXPECT_FALSE(QFile::exists(snapshot)) << "a change is not written at once";
+    // The quiet while passes by itself too. The writer is a niced thread that a busy
+    // machine may keep waiting long after the quiet while: the wait ends as soon as
+    // the snapshot is there, and only a snapshot that never comes fails.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(snapshot); }, CrashRecovery::QuietMilliseconds + 120000));
     QuestionBox::setRunner([](const QString&) { return QuestionBox::Answer::No; });
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(QFile::exists(snapshot)) << "a close removes it";

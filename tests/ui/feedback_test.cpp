@@ -186,47 +186,52 @@ bool fillWithAFullDisk(const QString& folder)
     return true;
 }
 
-// The import's first line stays the design's; the advice below it names the cause.
-TEST_F(ImportAdvice, NamesAFullDiskAndWhatIsNoRegularFile)
+// The import's first line stays as it was; the advice below it names the cause.
+TEST_F(ImportAdvice, NamesWhatIsNoRegularFile)
 {
     ScratchProject project;
-    const QString png = project.addSampleTileset();
     const QString fifo = project.res(QStringLiteral("fifo.png"));
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
-    const QString bmp = project.bmp();
     const struct {
         const char* what;
         QString chosen;
-        std::function<bool()> prepare;  // false: the case cannot be made here
         QString message;
         QString informative;
     } cases[] = {
-        {"a FIFO", fifo, [] { return true; }, "Cannot open file \"" + fifo + "\". Permission denied.",
+        {"a FIFO", fifo, "Cannot open file \"" + fifo + "\". Permission denied.",
          fifo + QStringLiteral(" — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
                                "Выберите картинку PNG в папке res проекта.")},
-        {"a device", QStringLiteral("/dev/zero"), [] { return true; },
-         QStringLiteral("Cannot open file \"/dev/zero\". Permission denied."),
+        {"a device", QStringLiteral("/dev/zero"), QStringLiteral("Cannot open file \"/dev/zero\". Permission denied."),
          QStringLiteral("/dev/zero — не обычный файл, а канал или устройство: картинку из него не прочитать.\n"
                         "Выберите картинку PNG в папке res проекта.")},
-        {"a full disk", png, [&] { return fillWithAFullDisk(project.dir() + QStringLiteral("bmp")); },
-         "Cannot create file \"" + bmp + "\". No space left on device.",
-         "На диске нет места для " + bmp + QStringLiteral(": файл не записан, прежний остался как был.\n"
-                                                          "Освободите место на диске и загрузите фрагменты снова.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.prepare())
-            continue;  // no private mounts here: the file tests' size limit stands in
         reported.clear();
         informed.clear();
-        ::alarm(10);
+        ::alarm(60);  // a read that waits for a writer ends the program instead of the run
         importThroughButton(c.chosen);
         ::alarm(0);
         ASSERT_EQ(reported.size(), 1);
         EXPECT_EQ(reported.front(), c.message);
         EXPECT_EQ(informed.front(), c.informative);
     }
+}
+
+TEST_F(ImportAdvice, NamesAFullDisk)
+{
+    ScratchProject project;
+    const QString png = project.addSampleTileset();
+    const QString bmp = project.bmp();
+    if (!fillWithAFullDisk(project.dir() + QStringLiteral("bmp")))
+        GTEST_SKIP() << "no private mount namespace for this program here, so no small full disk of its own";
+    importThroughButton(png);
     ::umount2((project.dir() + QStringLiteral("bmp")).toLocal8Bit().constData(), MNT_DETACH);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.front(), "Cannot create file \"" + bmp + "\". No space left on device.");
+    EXPECT_EQ(informed.front(), "На диске нет места для " + bmp +
+                                    QStringLiteral(": файл не записан, прежний остался как был.\n"
+                                                   "Освободите место на диске и загрузите фрагменты снова."));
 }
 
 TEST_F(WindowFeedback, WithoutProject1ResHereTheDialogStartsInTheInstalledSampleElseAtHome)

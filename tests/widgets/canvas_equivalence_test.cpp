@@ -171,26 +171,31 @@ TEST(CanvasEquivalence, CellTablesMatchCopyingCellByCell)
     }
 }
 
-// Fields of the tile sizes real tilesets have, laid out as the two views lay them:
-// the field grid (a line after each cell, the first cell past the client edge cut
-// short, those beyond it empty) and the markup picture (cells edge to edge, cut by
-// the picture). Rounds where every cell is a whole tile inside the picture take the
-// fixed-length row copies; the others mix in empty slots, stretched and stray tiles.
+// Fields of the tile sizes real tilesets have and of the tiny tiles of the largest
+// fields, laid out as the two views lay them: the field grid (a line after each cell,
+// the first cell past the client edge cut short, those beyond it empty) and the markup
+// picture (cells edge to edge, cut by the picture). Each field goes through CopyCells
+// and through CopyTiles, whose cells hold slots. Rounds where every cell is a whole tile
+// inside the picture take the fixed-length row copies; the others mix in empty slots,
+// stretched and stray tiles, and slots outside the slot table.
 TEST(CanvasEquivalence, FieldsOfRealTileSizesMatchTheSlowReference)
 {
     std::mt19937 rng(23);
-    for (const int tile : {8, 16, 32}) {
+    for (const int tile : {1, 2, 3, 8, 16, 32}) {
         for (int round = 0; round < 90; ++round) {
             const bool gridLines = round % 2 == 0;
             const bool whole = round % 3 == 0;
             const int pitch = tile + (gridLines ? 1 : 0);
-            const int columns = 1 + int(rng() % 7), rows = 1 + int(rng() % 5);
+            // Now and then more rows than CopyTiles takes at a time.
+            const int columns = 1 + int(rng() % 7);
+            const int rows = tile <= 3 && round % 10 == 9 ? 17 + int(rng() % 24) : 1 + int(rng() % 5);
             const int width = whole ? columns * pitch : 1 + int(rng() % unsigned(columns * pitch + tile));
             const int height = whole ? rows * pitch : 1 + int(rng() % unsigned(rows * pitch + tile));
-            QImage picture = noise(width, height, rng);
-            QImage expected = picture.copy();
+            const QImage before = noise(width, height, rng);
+            QImage expected = before.copy();
             const QImage tileset = noise(5 * tile, 3 * tile, rng);
-            Canvas canvas(&picture), source(const_cast<QImage*>(&tileset));
+            const TileGrid grid = gridLines ? TileGrid{pitch, pitch, tile, tile, width, height}
+                                            : TileGrid{tile, tile, tile, tile};
             auto cellOf = [&](int c, int r) -> TRect {
                 const int x = c * pitch, y = r * pitch;
                 if (!gridLines)
@@ -199,30 +204,74 @@ TEST(CanvasEquivalence, FieldsOfRealTileSizesMatchTheSlowReference)
                     return {};
                 return {x, y, std::min(x + tile, width), std::min(y + tile, height)};
             };
-            std::vector<TRect> sources;
-            for (int k = 0; k < columns * rows; ++k) {
-                const int slot = int(rng() % 15);
-                TRect s{slot % 5 * tile, slot / 5 * tile, slot % 5 * tile + tile, slot / 5 * tile + tile};
-                if (!whole) {
-                    switch (rng() % 6) {
-                    case 0: s = {}; break;                    // the empty slot
-                    case 1: s.Right += tile / 2; break;       // a tile of an older split, stretched
-                    case 2:  // partly past the tileset
-                        s.Left += 4 * tile;
-                        s.Right += 4 * tile;
-                        break;
-                    default: break;
-                    }
-                }
-                sources.push_back(s);
+            // The slot table: the 15 tiles, then odd sources; slots past it and below it too.
+            std::vector<TRect> slotRects;
+            for (int k = 0; k < 15; ++k)
+                slotRects.push_back({k % 5 * tile, k / 5 * tile, k % 5 * tile + tile, k / 5 * tile + tile});
+            if (!whole) {
+                slotRects.push_back({});                                   // the empty slot
+                slotRects.push_back({0, tile, tile + tile / 2 + 1, 2 * tile});  // a tile of an older split, stretched
+                slotRects.push_back({4 * tile, 0, 5 * tile + tile, tile});      // partly past the tileset
             }
-            auto sourceOf = [&](int c, int r) { return sources[size_t(c * rows + r)]; };
-            canvas.CopyCells(columns, rows, cellOf, source, sourceOf);
+            const int slotCount = int(slotRects.size());
+            auto sourceOfSlot = [&](int32_t slot) {
+                return slotRects[size_t((slot % slotCount + slotCount) % slotCount)];
+            };
+            std::vector<int32_t> cellSlots;
+            for (int k = 0; k < columns * rows; ++k)
+                cellSlots.push_back(whole ? int32_t(rng() % 15) : int32_t(rng() % unsigned(slotCount + 4)) - 2);
+            auto slotOf = [&](int c, int r) { return cellSlots[size_t(c * rows + r)]; };
+            auto sourceOf = [&](int c, int r) { return sourceOfSlot(slotOf(c, r)); };
             for (int c = 0; c < columns; ++c)
-                for (int r = 0; r < rows; ++r)
+                for (int r = 0; r < rows; ++r) {
+                    ASSERT_EQ(grid.cell(c, r), cellOf(c, r)) << c << "," << r;
                     referenceCopy(expected, cellOf(c, r), tileset, sourceOf(c, r));
-            ASSERT_EQ(picture, expected) << "tile " << tile << " round " << round << " field " << columns << "x"
-                                         << rows << " in " << width << "x" << height;
+                }
+            QImage byCells = before.copy(), byTiles = before.copy();
+            Canvas cellsCanvas(&byCells), tilesCanvas(&byTiles), source(const_cast<QImage*>(&tileset));
+            cellsCanvas.CopyCells(columns, rows, cellOf, source, sourceOf);
+            tilesCanvas.CopyTiles(columns, rows, grid, source, slotCount, slotOf, sourceOfSlot);
+            ASSERT_EQ(byCells, expected) << "CopyCells: tile " << tile << " round " << round << " field " << columns
+                                         << "x" << rows << " in " << width << "x" << height;
+            ASSERT_EQ(byTiles, expected) << "CopyTiles: tile " << tile << " round " << round << " field " << columns
+                                         << "x" << rows << " in " << width << "x" << height;
+        }
+    }
+}
+
+// Grids CopyTiles cannot take row by row (cells that overlap, no width, a source in
+// another format, the picture as its own source) give what CopyCells gives.
+TEST(CanvasEquivalence, TilesOnIrregularGridsMatchCellByCell)
+{
+    std::mt19937 rng(31);
+    const TileGrid grids[] = {
+        {2, 3, 4, 3},          // cells wider than their pitch overlap
+        {0, 4, 0, 4},          // no width
+        {-3, 4, -3, 4},        // backwards
+        {5, 5, 4, 4, 13, 11},  // regular, but see the sources below
+    };
+    for (const TileGrid& grid : grids) {
+        for (const bool otherFormat : {false, true}) {
+            for (const bool self : {false, true}) {
+                QImage picture = noise(24, 20, rng);
+                QImage expected = picture.copy();
+                QImage tiles = noise(12, 8, rng);
+                if (otherFormat)
+                    tiles = tiles.convertToFormat(QImage::Format_ARGB32);
+                Canvas canvas(&picture), cellByCell(&expected);
+                Canvas source(self ? &picture : &tiles), expectedSource(self ? &expected : &tiles);
+                std::vector<int32_t> cellSlots;
+                for (int k = 0; k < 6 * 5; ++k)
+                    cellSlots.push_back(int32_t(rng() % 7));
+                auto slotOf = [&](int c, int r) { return cellSlots[size_t(c * 5 + r)]; };
+                auto sourceOfSlot = [](int32_t slot) { return TRect{slot, slot / 2, slot + 4, slot / 2 + 4}; };
+                canvas.CopyTiles(6, 5, grid, source, 7, slotOf, sourceOfSlot);
+                for (int c = 0; c < 6; ++c)
+                    for (int r = 0; r < 5; ++r)
+                        cellByCell.CopyRect(grid.cell(c, r), expectedSource, sourceOfSlot(slotOf(c, r)));
+                ASSERT_EQ(picture, expected) << "pitch " << grid.pitchX << " width " << grid.cellWidth
+                                             << " other format " << otherFormat << " self " << self;
+            }
         }
     }
 }
@@ -276,11 +325,16 @@ TEST(CanvasEquivalence, TheReportedAreaHoldsEveryChangedPixel)
         canvas.Pen.Color = Qt::blue;
         reported = QRect();
         const int x1 = corner(rng, 33), y1 = corner(rng, 21), x2 = corner(rng, 33), y2 = corner(rng, 21);
-        switch (round % 5) {
+        switch (round % 6) {
         case 4:
             canvas.CopyCells(
                 4, 3, [&](int c, int r) { return TRect{x1 % 40 + 3 * c, y1 % 30 + 3 * r, x1 % 40 + 3 * c + 2, y1 % 30 + 3 * r + 2}; },
                 source, [&](int c, int r) { return TRect{c, r, c + 2 + (c == 3), r + 2}; });
+            break;
+        case 5:
+            canvas.CopyTiles(
+                5, 4, TileGrid{3, 3, 2, 2, x2 % 34, y2 % 22}, source, 4, [&](int c, int r) { return (c + r) % 5; },
+                [&](int32_t slot) { return TRect{slot, slot, slot + 2, slot + 2 + (slot == 3)}; });
             break;
         case 0: canvas.Rectangle(x1, y1, x2, y2); break;
         case 1: canvas.Ellipse(x1 % 64, y1 % 64, x2 % 64, y2 % 64); break;
@@ -290,7 +344,7 @@ TEST(CanvasEquivalence, TheReportedAreaHoldsEveryChangedPixel)
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 if (picture.pixel(x, y) != before.pixel(x, y)) {
-                    ASSERT_TRUE(reported.contains(x, y)) << "operation " << round % 5 << " pixel " << x << "," << y;
+                    ASSERT_TRUE(reported.contains(x, y)) << "operation " << round % 6 << " pixel " << x << "," << y;
                 }
             }
     }

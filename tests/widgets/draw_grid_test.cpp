@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -46,6 +47,22 @@ TEST_F(DrawGridTest, CellRectsLeaveOutGridLinesAndClipTheFirstPartlyVisibleCell)
     };
     for (const Case& c : cases)
         EXPECT_EQ(grid.CellRect(c.c, c.r), c.rect) << c.c << "," << c.r;
+}
+
+// The grid CopyTiles paints by places every cell where CellRect does, for cells of a
+// pixel, of none, and so wide that the second column lies past the client area.
+TEST_F(DrawGridTest, TheTileGridPlacesEachCellAsCellRectDoes)
+{
+    const QSize sizes[] = {{10, 10}, {1, 2}, {0, 3}, {40, 200}, {INT_MAX, INT_MAX}};
+    for (const QSize& size : sizes) {
+        grid.setDefaultColWidth(size.width());
+        grid.setDefaultRowHeight(size.height());
+        const TileGrid tiles = grid.tileGrid();
+        for (int c = 0; c < grid.ColCount(); ++c)
+            for (int r = 0; r < grid.RowCount(); ++r)
+                EXPECT_EQ(tiles.cell(c, r), grid.CellRect(c, r)) << size.width() << "x" << size.height() << " cell " << c
+                                                                  << "," << r;
+    }
 }
 
 TEST_F(DrawGridTest, LeftPressesSelectButNotDoubleClicksShiftDragsOrLines)
