@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "recovery/map_copy.h"
+#include "model/level_value.h"
 #include "recovery/snapshot_format.h"
 #include "recovery/snapshot_store.h"
 #include "recovery/snapshot_writer.h"
