@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -86,6 +87,20 @@ struct Editor {
     {
         return std::to_string(model->fieldColumns) + "x" + std::to_string(model->fieldRows) + " cells of " +
                std::to_string(model->tileWidth) + "px";
+    }
+    /// The largest field, 501 x 501 cells, each filled: far more than any screen shows.
+    void largestField()
+    {
+        LevelValue value(*model);
+        LevelData& level = value.edit();
+        level.fieldColumns = TableSize;
+        level.fieldRows = TableSize;
+        for (int c = 0; c < TableSize; ++c)
+            for (int r = 0; r < TableSize; ++r)
+                level.fieldMap[c][r] = 1 + (c * 3 + r) % 100;
+        document->restore(value, model->selectedTile, model->labelFontSize, PixelImage(model->tileset),
+                          model->projectDir, document->shownControls());
+        settle();
     }
     std::unique_ptr<LevelDocument> document;
     const LevelModel* model;
@@ -255,6 +270,98 @@ void BM_PlayTestStep(benchmark::State& state, int bandsPresses, bool bandsKey)
     state.SetLabel(ed.label());
 }
 
+void wheel(QWidget* w, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w, &e);
+}
+
+// One zoom step of the 501 x 501 field of 32-pixel tiles, Ctrl + wheel over the field's
+// middle, in and out in turn between `from` % and the next step: the event to the painted window.
+void BM_ZoomStep(benchmark::State& state, int from)
+{
+    Editor ed(32, 0);
+    ed.largestField();
+    DrawGrid* grid = ed.form->DrawGrid2;
+    const QPoint middle(grid->width() / 2, grid->height() / 2);
+    for (int z = 100; z > from; z /= 2)
+        wheel(grid, middle, -1, Qt::ControlModifier);
+    settle();
+    if (grid->zoom() != from) {
+        state.SkipWithError("the wheel did not zoom the field");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        const int notches = k++ % 2 == 0 ? 1 : -1;
+        state.SetIterationTime(seconds([&] {
+            wheel(grid, middle, notches, Qt::ControlModifier);
+            QApplication::processEvents();
+        }));
+    }
+    state.SetLabel(ed.label() + ", " + std::to_string(from) + " <-> " + std::to_string(from * 2) + " %");
+}
+
+// The whole field view repainted at 25 %, every cell in view a scaled tile, beside
+// the floor of writing each of the view's pixels once.
+void BM_ZoomedOutRepaint(benchmark::State& state)
+{
+    Editor ed(32, 0);
+    ed.largestField();
+    DrawGrid* grid = ed.form->DrawGrid2;
+    for (int i = 0; i < 2; ++i)
+        wheel(grid, QPoint(grid->width() / 2, grid->height() / 2), -1, Qt::ControlModifier);
+    settle();
+    if (grid->zoom() != 25) {
+        state.SkipWithError("the wheel did not zoom the field to 25 %");
+        return;
+    }
+    Buffers b;
+    const size_t viewBytes = size_t(grid->width()) * size_t(grid->height()) * 4;
+    againstFloor(
+        state,
+        [&] {
+            grid->update();
+            QApplication::processEvents();
+        },
+        [&] { b.fill(b.field, viewBytes); });
+    state.SetLabel(ed.label() + " at 25 %, " + std::to_string(grid->width()) + "x" + std::to_string(grid->height()) +
+                   " px of view");
+}
+
+// A click on the far corner of the 501 x 501 field of 32-pixel tiles, scrolled there:
+// the corner cell and its neighbour in turn, each laid or emptied, to the painted window.
+void BM_FarCornerClick(benchmark::State& state)
+{
+    Editor ed(32, 0);
+    ed.largestField();
+    DrawGrid* grid = ed.form->DrawGrid2;
+    grid->scrollToCell(TableSize - 1, TableSize - 1);
+    settle();
+    if (grid->LeftCol() == 0 || grid->TopRow() == 0) {
+        state.SkipWithError("the field did not scroll to its far corner");
+        return;
+    }
+    const auto click = [&](int c) {
+        const TRect cell = grid->CellRect(c, TableSize - 1);
+        const QPoint at = grid->clientOrigin() + QPoint(cell.Left + 1, cell.Top + 1);
+        send(grid, QEvent::MouseButtonPress, at);
+        send(grid, QEvent::MouseButtonRelease, at);
+        QApplication::processEvents();
+    };
+    const int32_t before = ed.model->fieldMap[TableSize - 1][TableSize - 1];
+    click(TableSize - 1);
+    if (ed.model->fieldMap[TableSize - 1][TableSize - 1] == before) {
+        state.SkipWithError("the click did not reach the corner cell");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state)
+        state.SetIterationTime(seconds([&] { click(TableSize - 1 - k++ % 2); }));
+    state.SetLabel(ed.label() + ", scrolled to the far corner");
+}
+
 void BM_PageSwitch(benchmark::State& state, bool back)
 {
     Editor ed(32, 500);
@@ -284,6 +391,10 @@ void registerAll()
     ms(RegisterBenchmark("PlayTestStep", BM_PlayTestStep, 0, false));
     ms(RegisterBenchmark("PlayTestStepAllBands", BM_PlayTestStep, 2, false));
     ms(RegisterBenchmark("PlayTestBandsKey", BM_PlayTestStep, 0, true));
+    ms(RegisterBenchmark("ZoomStep/from100", BM_ZoomStep, 100));
+    ms(RegisterBenchmark("ZoomStep/from25", BM_ZoomStep, 25));
+    ms(RegisterBenchmark("ZoomedOutRepaint", BM_ZoomedOutRepaint));
+    ms(RegisterBenchmark("FarCornerClick", BM_FarCornerClick));
     ms(RegisterBenchmark("SwitchToMarkup", BM_PageSwitch, false));
     ms(RegisterBenchmark("SwitchBack", BM_PageSwitch, true));
 }

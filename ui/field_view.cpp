@@ -12,8 +12,9 @@ namespace kestrom {
 FieldView::FieldView(const LevelDocument& document, DrawGrid* grid, Image* emptyCell, Image* tileset)
     : document_(document), grid_(grid), emptyCell_(emptyCell), tileset_(tileset)
 {
-    // The grid shows the background where cells came into view: they are painted from the level.
-    grid_->OnViewChange = [this] { refresh(); };
+    // Cells that came into view are painted from the level, the empty ones too, so the grid need not clear them first.
+    grid_->setViewPaintsCells(true);
+    grid_->OnViewChange = [this] { repaintShown(); };
 }
 
 const Canvas& FieldView::tileSource()
@@ -130,12 +131,29 @@ void FieldView::refresh()
     if (shown.isEmpty())
         return;
     const Canvas& tiles = tileSource();
-    grid_->canvas().CopyCells(
-        shown.width(), shown.height(), [&](int c, int r) { return grid_->CellRect(shown.x() + c, shown.y() + r); },
-        tiles, [&](int c, int r) {
-            const int32_t slot = level.fieldMap[shown.x() + c][shown.y() + r];
-            return refreshPaints(level, slot) ? sourceOf(slot) : TRect{};
-        });
+    grid_->canvas().CopyTiles(
+        shown.width(), shown.height(), grid_->tileGrid(), tiles, TableSize,
+        [&](int c, int r) { return level.fieldMap[shown.x() + c][shown.y() + r]; },
+        [&](int32_t slot) { return refreshPaints(level, slot) ? sourceOf(slot) : TRect{}; });
+}
+
+void FieldView::repaintShown()
+{
+    const LevelModel& level = document_.level();
+    const QRect shown = QRect(0, 0, level.fieldColumns, level.fieldRows) & grid_->visibleCells();
+    if (shown.isEmpty())
+        return;
+    refresh();
+    const QSize cell(grid_->shownColWidth(), grid_->shownRowHeight());
+    if (background_.size() != cell) {
+        background_ = QImage(cell, QImage::Format_RGB32);
+        background_.fill(DrawGrid::Background);
+    }
+    const TRect whole{0, 0, cell.width(), cell.height()};
+    grid_->canvas().CopyTiles(
+        shown.width(), shown.height(), grid_->tileGrid(), backgroundCanvas_, TableSize,
+        [&](int c, int r) { return level.fieldMap[shown.x() + c][shown.y() + r]; },
+        [&](int32_t slot) { return slot == 0 || !refreshPaints(level, slot) ? whole : TRect{}; });
 }
 
 } // namespace kestrom

@@ -1,11 +1,13 @@
 // The field grid as the level shows it, repainted from the document's notices.
 #pragma once
 
+#include <QImage>
 #include <cstdint>
 
 #include "model/level_change.h"
 #include "model/level_model.h"
 #include "ui/zoomed_tiles.h"
+#include "widgets/canvas.h"
 
 namespace kestrom {
 
@@ -40,6 +42,8 @@ private:
     /// What a cell's tile is copied from: the tileset at the design's size, the zoomed tiles otherwise.
     const Canvas& tileSource();
     TRect sourceOf(int32_t slot) const;
+    /// After a scroll or a zoom: every cell in view, those the refresh skips with the background.
+    void repaintShown();
 
     const LevelDocument& document_;
     DrawGrid* grid_;
@@ -47,6 +51,8 @@ private:
     Image* tileset_;
     ZoomedTiles zoomed_;
     bool useZoomed_ = false;
+    QImage background_;  // one cell of the grid's background, at the cells' size
+    Canvas backgroundCanvas_{&background_};
 };
 
 } // namespace kestrom

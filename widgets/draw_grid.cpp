@@ -20,7 +20,6 @@ namespace kestrom {
 
 namespace {
 const QColor GridLine(192, 192, 192);
-const QColor Background(255, 255, 255);
 } // namespace
 
 DrawGrid::DrawGrid(QWidget* parent) : QWidget(parent), canvas_(&backing_)
@@ -42,6 +41,16 @@ void DrawGrid::erase()
         backing_.fill(Background);
     linesDue_ = backing_.rect();
     update();
+}
+
+// Before OnViewChange: what its handler will not paint shows the background.
+void DrawGrid::eraseForView()
+{
+    if (!viewPaintsCells_ || !OnViewChange) {
+        erase();
+        return;
+    }
+    eraseBeyond(colCount_, rowCount_);
 }
 
 void DrawGrid::EraseCell(int col, int row)
@@ -219,30 +228,33 @@ void DrawGrid::stampLines(const QRect& due)
     if (area.isEmpty())
         return;
     const int64_t width = backing_.width(), height = backing_.height();
+    // Taken once: the stores below could alias the members they are worked out from.
+    const int64_t stepX = pitchX(), stepY = pitchY();
+    const int64_t colWidth = shownColWidth(), rowHeight = shownRowHeight();
     // Columns and rows from the first shown.
     const int64_t cols = colCount_ - leftCol_, rows = rowCount_ - topRow_;
-    const int64_t cellsRight = std::min<int64_t>(cols * pitchX(), width);
-    const int64_t cellsBottom = std::min<int64_t>(rows * pitchY(), height);
+    const int64_t cellsRight = std::min<int64_t>(cols * stepX, width);
+    const int64_t cellsBottom = std::min<int64_t>(rows * stepY, height);
     const QRgb line = GridLine.rgb();
     uchar* bits = backing_.bits();
     const qsizetype stride = backing_.bytesPerLine();
     auto row = [&](int64_t y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
     // Columns' lines, from the column the area starts in.
-    const int64_t firstColumn = area.left() / pitchX();
+    const int64_t firstColumn = area.left() / stepX;
     const int64_t lastX = std::min<int64_t>(area.right(), width - 1);
     const int64_t lastLineRow = std::min<int64_t>(area.bottom(), cellsBottom - 1);
     for (int64_t y = area.top(); y <= lastLineRow; ++y) {
         QRgb* out = row(y);
-        int64_t x = firstColumn * pitchX() + shownColWidth();
-        for (int64_t c = firstColumn; c < cols && x <= lastX; ++c, x += pitchX())
+        int64_t x = firstColumn * stepX + colWidth;
+        for (int64_t c = firstColumn; c < cols && x <= lastX; ++c, x += stepX)
             out[x] = line;
     }
     // Rows' lines.
     const int64_t lastLineColumn = std::min<int64_t>(area.right(), cellsRight - 1);
     if (area.left() > lastLineColumn)
         return;
-    for (int64_t r = area.top() / pitchY(); r < rows; ++r) {
-        const int64_t y = r * pitchY() + shownRowHeight();
+    for (int64_t r = area.top() / stepY; r < rows; ++r) {
+        const int64_t y = r * stepY + rowHeight;
         if (y >= height || y > area.bottom())
             break;
         std::fill(row(y) + area.left(), row(y) + lastLineColumn + 1, line);
@@ -586,7 +598,7 @@ void DrawGrid::showFrom(QPoint first)
         return;
     leftCol_ = first.x();
     topRow_ = first.y();
-    erase();
+    eraseForView();
     if (OnViewChange)
         runHandler(OnViewChange);
 }
@@ -638,7 +650,7 @@ void DrawGrid::setZoom(int percent, QPoint anchor)
         leftCol_ = bars_->value().x();
         topRow_ = bars_->value().y();
     }
-    erase();
+    eraseForView();
     if (OnViewChange)
         runHandler(OnViewChange);
 }

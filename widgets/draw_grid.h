@@ -33,6 +33,8 @@ public:
     explicit DrawGrid(QWidget* parent = nullptr);
 
     static constexpr int BorderWidth = 2;
+    /// What the grid shows where no cell is painted.
+    static constexpr QColor Background{255, 255, 255};
 
     int ColCount() const { return colCount_; }
     void setColCount(int count);
@@ -75,7 +77,11 @@ public:
 
     /// Which cells show changed (a scroll, a zoom): the grid shows the background
     /// everywhere, and whoever paints cells paints those shown again.
+    /// With setViewPaintsCells(true) that handler paints every cell shown, the empty
+    /// ones with the background too, and the grid clears only around the cells: a
+    /// view of a large field is then written once, not twice.
     std::function<void()> OnViewChange;
+    void setViewPaintsCells(bool paints) { viewPaintsCells_ = paints; }
     /// Ctrl + wheel over the grid: whole notches, up positive, at a client point.
     std::function<void(int notches, QPoint client)> OnZoomWheel;
 
@@ -83,8 +89,8 @@ public:
     /// area for the first partly visible cell, empty for cells further out.
     TRect CellRect(int col, int row) const;
 
-    /// The cells as CellRect gives them, for Canvas::CopyTiles on canvas(): the same
-    /// rectangles for the first ColCount() x RowCount() cells.
+    /// The cells as CellRect gives them, for Canvas::CopyTiles on canvas(): cell (c, r)
+    /// of the tile grid is the grid's cell (LeftCol() + c, TopRow() + r), at the zoom shown.
     TileGrid tileGrid() const;
 
     /// Where client (0, 0) lies in the widget, inside the border.
@@ -158,6 +164,7 @@ private:
     void paintCells(QPainter& p, const QRect& area);
     void stampLines(const QRect& due);
     void erase();
+    void eraseForView();
     void eraseBeyond(int64_t cols, int64_t rows);
     void moveTo(int col, int row);
     void paintFocusFrame(QPainter& p) const;
@@ -185,6 +192,7 @@ private:
     QImage backing_;
     QRect linesDue_;  // where the picture may lack its grid lines, in client coordinates
     bool focusVisible_ = true;
+    bool viewPaintsCells_ = false;
     bool stroking_ = false;
     QPoint strokeAt_;    // the pointer's last place in the stroke, client coordinates
     QPoint strokeCell_;  // the last cell reported, or (-1, -1)
@@ -235,7 +243,7 @@ inline TileGrid DrawGrid::tileGrid() const
     const QSize client = clientSize();
     // A pitch past the client area places the same single cell.
     auto pitch = [](int64_t p) { return int(std::min<int64_t>(p, INT_MAX)); };
-    return {pitch(pitchX()), pitch(pitchY()), colWidth_, rowHeight_, client.width(), client.height()};
+    return {pitch(pitchX()), pitch(pitchY()), shownColWidth(), shownRowHeight(), client.width(), client.height()};
 }
 
 } // namespace kestrom

@@ -4,9 +4,11 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
+#include "widgets/draw_grid.h"
 #include "widgets/size_dialog.h"
 
 namespace kestrom {
@@ -119,6 +121,46 @@ TEST_F(ViewZoomTest, AtAnyZoomClicksStrokesAndMarkupPressesHitWhatIsUnderThePoin
     ASSERT_EQ(model->obstacleCount, 2);
     EXPECT_EQ(model->obstacles[2], (TRect{10, 20, 30, 40})) << "picture pixels, not the zoomed screen's";
     EXPECT_NE(test::levelPrint(*model), before);
+}
+
+// A scroll or a zoom paints the cells that come into view straight over what was
+// shown: an empty cell must not keep a tile that stood there before.
+TEST_F(ViewZoomTest, AfterEachZoomAndScrollEveryCellInViewShowsItsTileOrTheBackground)
+{
+    resizeTo(60, 40);
+    setLevel([](LevelData& level) {
+        for (int c = 0; c < 60; ++c)
+            for (int r = 0; r < 40; ++r)
+                level.fieldMap[c][r] = (c + 2 * r) % 3 == 0 ? 0 : 1 + (c * 7 + r) % 15;
+    });
+    DrawGrid* grid = form->DrawGrid2;
+    const auto expectCells = [&](const std::string& when) {
+        const QImage shown = *grid->canvas().picture();
+        const QRect cells = grid->visibleCells();
+        ASSERT_FALSE(cells.isEmpty()) << when;
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            for (int r = cells.top(); r <= cells.bottom(); ++r) {
+                const int32_t slot = model->fieldMap[c][r];
+                const QRgb want = slot == 0 ? qRgb(255, 255, 255) : test::tileColour(slot);
+                const TRect cell = grid->CellRect(c, r);
+                for (int y = cell.Top; y < cell.Bottom; ++y)
+                    for (int x = cell.Left; x < cell.Right; ++x)
+                        ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, want) << when << ": cell " << c << ", " << r;
+            }
+    };
+    expectCells("at 100 %");
+    const struct {
+        Qt::Key key;
+        int left, top;
+    } moves[] = {{Qt::Key_Equal, 0, 0}, {Qt::Key_Equal, 7, 5}, {Qt::Key_Minus, 13, 2}, {Qt::Key_Minus, 1, 9},
+                 {Qt::Key_Minus, 0, 0}, {Qt::Key_Minus, 3, 1}, {Qt::Key_Equal, 40, 30}, {Qt::Key_Equal, 2, 3}};
+    for (const auto& m : moves) {
+        zoomKey(m.key);
+        expectCells("zoomed to " + std::to_string(grid->zoom()) + " %");
+        grid->scrollTo(m.left, m.top);
+        expectCells("at " + std::to_string(grid->zoom()) + " % scrolled to " + std::to_string(grid->LeftCol()) + ", " +
+                    std::to_string(grid->TopRow()));
+    }
 }
 
 TEST_F(ViewZoomTest, CtrlWheelZoomsBothViewsAroundThePointerAndIsNoStep)

@@ -50,18 +50,29 @@ TEST_F(DrawGridTest, CellRectsLeaveOutGridLinesAndClipTheFirstPartlyVisibleCell)
 }
 
 // The grid CopyTiles paints by places every cell where CellRect does, for cells of a
-// pixel, of none, and so wide that the second column lies past the client area.
+// pixel, of none, and so wide that the second column lies past the client area; zoomed
+// and scrolled, from the first cell shown.
 TEST_F(DrawGridTest, TheTileGridPlacesEachCellAsCellRectDoes)
 {
     const QSize sizes[] = {{10, 10}, {1, 2}, {0, 3}, {40, 200}, {INT_MAX, INT_MAX}};
-    for (const QSize& size : sizes) {
-        grid.setDefaultColWidth(size.width());
-        grid.setDefaultRowHeight(size.height());
-        const TileGrid tiles = grid.tileGrid();
-        for (int c = 0; c < grid.ColCount(); ++c)
-            for (int r = 0; r < grid.RowCount(); ++r)
-                EXPECT_EQ(tiles.cell(c, r), grid.CellRect(c, r)) << size.width() << "x" << size.height() << " cell " << c
-                                                                  << "," << r;
+    for (const bool scrolled : {false, true}) {
+        grid.setScrollable(scrolled);
+        grid.setColCount(scrolled ? 60 : 5);
+        grid.setRowCount(scrolled ? 40 : 5);
+        for (const int zoom : {100, 25, 200}) {
+            for (const QSize& size : sizes) {
+                grid.setDefaultColWidth(size.width());
+                grid.setDefaultRowHeight(size.height());
+                grid.setZoom(zoom, QPoint());
+                grid.scrollTo(scrolled ? 3 : 0, scrolled ? 2 : 0);
+                const TileGrid tiles = grid.tileGrid();
+                for (int c = grid.LeftCol(); c < grid.ColCount(); ++c)
+                    for (int r = grid.TopRow(); r < grid.RowCount(); ++r)
+                        ASSERT_EQ(tiles.cell(c - grid.LeftCol(), r - grid.TopRow()), grid.CellRect(c, r))
+                            << size.width() << "x" << size.height() << " at " << zoom << " %, scrolled " << scrolled
+                            << ", cell " << c << "," << r;
+            }
+        }
     }
 }
 
