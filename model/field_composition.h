@@ -10,6 +10,11 @@ namespace kestrom {
 
 enum class ToggleResult { Placed, Cleared };
 
+/// The markup picture's largest side when the field's size comes from cells, as an
+/// open or a resize gives it, not from the window: a field of large tiles cannot ask
+/// for a picture of gigabytes.
+constexpr int32_t LargestMarkupSide = 16384;
+
 /// What the window shows after a sizing.
 struct SizingResult {
     std::string maximumText;  // e.g. "868x651"

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/errors.h"
+#include "model/field_composition.h"
 #include "model/field_tools.h"
 #include "model/level_bounds.h"
 #include "model/number_text.h"
@@ -405,8 +406,8 @@ void LevelDocument::resizeField(int32_t columns, int32_t rows)
     const int64_t height = int64_t{model_->fieldRows} * model_->tileHeight;
     shown_.hasSizing = true;
     shown_.fieldText = sizeText(double(width), double(height));
-    shown_.markupWidth = int32_t(std::clamp<int64_t>(width, 0, INT32_MAX));
-    shown_.markupHeight = int32_t(std::clamp<int64_t>(height, 0, INT32_MAX));
+    shown_.markupWidth = int32_t(std::clamp<int64_t>(width, 0, LargestMarkupSide));
+    shown_.markupHeight = int32_t(std::clamp<int64_t>(height, 0, LargestMarkupSide));
     history_.setControlsAfter(shown_);
     ControlValues sizing = shown_;
     sizing.hasSplitCounts = false;

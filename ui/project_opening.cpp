@@ -138,11 +138,10 @@ void ProjectOpening::show(ProjectLevel&& read, bool imported)
     const int32_t tileColumns = read.splitFound() ? read.splitColumns : development.SpinEdit1->Value();
     const int32_t tileRows = read.splitFound() ? read.splitRows : development.SpinEdit2->Value();
     // As large as the sizing would have made it; a broken tile size cannot ask for a giant picture.
-    constexpr int64_t largestMarkupSide = 16384;
     const auto width = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(read.content.fieldColumns) * read.content.tileWidth, 0, largestMarkupSide));
+        std::clamp<int64_t>(int64_t(read.content.fieldColumns) * read.content.tileWidth, 0, LargestMarkupSide));
     const auto height = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t(read.content.fieldRows) * read.content.tileHeight, 0, largestMarkupSide));
+        std::clamp<int64_t>(int64_t(read.content.fieldRows) * read.content.tileHeight, 0, LargestMarkupSide));
     shown.hasSizing = true;
     shown.markupWidth = width;
     shown.markupHeight = height;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/field_composition.h"
 #include "model/field_tools.h"
 #include "model/level_document.h"
 #include "model/level_value.h"
@@ -146,6 +147,23 @@ TEST_P(FieldTool, GivesTheFieldAfterAndUndoGivesItBackExactly)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldTool, ::testing::ValuesIn(toolCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The markup picture follows a resize in pixels, up to the side an open allows too.
+TEST(FieldResize, SizesTheMarkupPictureInPixelsUpToItsLargestSide)
+{
+    const struct {
+        int32_t tile, columns, rows, width, height;
+    } cases[] = {{10, 7, 4, 70, 40}, {64, 256, 3, 16384, 192}, {64, 501, 501, LargestMarkupSide, LargestMarkupSide}};
+    for (const auto& c : cases) {
+        LevelContent content = fieldOf("1 2 / 3 4");
+        content.tileWidth = content.tileHeight = c.tile;
+        LevelDocument document;
+        document.open(content, {}, "", 0, 0, 15, startControls());
+        document.resizeField(c.columns, c.rows);
+        EXPECT_EQ(document.shownControls().markupWidth, c.width) << c.tile << " px, " << c.columns << " columns";
+        EXPECT_EQ(document.shownControls().markupHeight, c.height) << c.tile << " px, " << c.rows << " rows";
+    }
+}
 
 TEST(MarkupTools, AnObstacleDeletedFromTheMiddleAndMovedComesBackWithUndo)
 {
