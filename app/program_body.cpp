@@ -150,6 +150,8 @@ EditorWindows startEditor(QApplication& app, const CommandLine& command)
     editor.form2 = std::make_unique<TForm2>();
 
     editor.form1->showMaximized();
+    // Without a window manager nobody gives the new window the keyboard.
+    editor.form1->activateWindow();
     // Reading the icon loads the SVG icon plugin; the window need not wait for that
     // to appear, the icon follows as soon as the event loop runs.
     QTimer::singleShot(0, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrom.svg"))); });
