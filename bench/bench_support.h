@@ -1,11 +1,13 @@
-// What the benchmarks share: a stopwatch for one call and a project folder that cleans up after itself.
+// What the benchmarks share: a stopwatch for one call, a run in a fresh process, and a project folder that cleans up after itself.
 #pragma once
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -18,6 +20,36 @@ double seconds(F&& f)
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Starts this program anew with argument and reads the seconds it prints: what
+/// one measurement costs in a fresh process, the process's start not counted.
+/// Nothing when the run fails or prints nothing.
+inline std::optional<double> secondsOfFreshRun(const std::string& argument)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
+        return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 /// A fresh folder under the temporary directory with the given subfolders, removed

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "model/move_map.h"
 #include "model/reach_area.h"
 
@@ -98,35 +97,14 @@ int coldRun(const std::string& level, int32_t step)
 /// (--cold-run=LEVEL:STEP) and takes the time it reports for it, its start not counted.
 void ReachCold(benchmark::State& state, const std::string& level)
 {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string argument = "--cold-run=" + level + ":" + std::to_string(state.range(0));
     for (auto _ : state) {
-        int out[2];
-        if (::pipe(out) != 0) {
-            state.SkipWithError("no pipe");
+        const std::optional<double> took = bench::secondsOfFreshRun(argument);
+        if (!took) {
+            state.SkipWithError((std::string("the cold run failed: ") + argument).c_str());
             break;
         }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string text;
-        char buffer[64];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
-            state.SkipWithError(("the cold run failed: " + argument).c_str());
-            break;
-        }
-        state.SetIterationTime(std::strtod(text.c_str(), nullptr));
+        state.SetIterationTime(*took);
     }
 }
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -190,35 +189,14 @@ int firstCaptureRun(bool kept)
 /// takes the time it reports for the capture alone.
 void BM_FirstCapture(benchmark::State& state, bool kept)
 {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string argument = std::string("--first-capture=") + (kept ? "kept" : "fresh");
     for (auto _ : state) {
-        int out[2];
-        if (::pipe(out) != 0) {
-            state.SkipWithError("no pipe");
+        const std::optional<double> took = bench::secondsOfFreshRun(argument);
+        if (!took) {
+            state.SkipWithError((std::string("the fresh process failed: ") + argument).c_str());
             break;
         }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(self.c_str(), self.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string text;
-        char buffer[64];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            text.append(buffer, size_t(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
-            state.SkipWithError(("the fresh process failed: " + argument).c_str());
-            break;
-        }
-        state.SetIterationTime(std::strtod(text.c_str(), nullptr));
+        state.SetIterationTime(*took);
     }
 }
 

@@ -277,6 +277,15 @@ void wheel(QWidget* w, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(w, &e);
 }
 
+// Ctrl + wheel over the grid's middle, a notch down at a time from 100 % to percent.
+bool zoomOut(DrawGrid* grid, int percent)
+{
+    for (int z = 100; z > percent; z /= 2)
+        wheel(grid, QPoint(grid->width() / 2, grid->height() / 2), -1, Qt::ControlModifier);
+    settle();
+    return grid->zoom() == percent;
+}
+
 // One zoom step of the 501 x 501 field of 32-pixel tiles, Ctrl + wheel over the field's
 // middle, in and out in turn between `from` % and the next step: the event to the painted window.
 void BM_ZoomStep(benchmark::State& state, int from)
@@ -285,10 +294,7 @@ void BM_ZoomStep(benchmark::State& state, int from)
     ed.largestField();
     DrawGrid* grid = ed.form->DrawGrid2;
     const QPoint middle(grid->width() / 2, grid->height() / 2);
-    for (int z = 100; z > from; z /= 2)
-        wheel(grid, middle, -1, Qt::ControlModifier);
-    settle();
-    if (grid->zoom() != from) {
+    if (!zoomOut(grid, from)) {
         state.SkipWithError("the wheel did not zoom the field");
         return;
     }
@@ -310,10 +316,7 @@ void BM_ZoomedOutRepaint(benchmark::State& state)
     Editor ed(32, 0);
     ed.largestField();
     DrawGrid* grid = ed.form->DrawGrid2;
-    for (int i = 0; i < 2; ++i)
-        wheel(grid, QPoint(grid->width() / 2, grid->height() / 2), -1, Qt::ControlModifier);
-    settle();
-    if (grid->zoom() != 25) {
+    if (!zoomOut(grid, 25)) {
         state.SkipWithError("the wheel did not zoom the field to 25 %");
         return;
     }

@@ -124,36 +124,37 @@ void FieldView::paintPutBack(const LevelChange& change)
     refresh();
 }
 
-void FieldView::refresh()
+// Each cell in view copied from source, where sourceOfSlot gives its slot's rectangle.
+template <class SourceOfSlot>
+void FieldView::copyShown(const Canvas& source, SourceOfSlot&& sourceOfSlot)
 {
     const LevelModel& level = document_.level();
     const QRect shown = QRect(0, 0, level.fieldColumns, level.fieldRows) & grid_->visibleCells();
     if (shown.isEmpty())
         return;
-    const Canvas& tiles = tileSource();
     grid_->canvas().CopyTiles(
-        shown.width(), shown.height(), grid_->tileGrid(), tiles, TableSize,
-        [&](int c, int r) { return level.fieldMap[shown.x() + c][shown.y() + r]; },
-        [&](int32_t slot) { return refreshPaints(level, slot) ? sourceOf(slot) : TRect{}; });
+        shown.width(), shown.height(), grid_->tileGrid(), source, TableSize,
+        [&](int c, int r) { return level.fieldMap[shown.x() + c][shown.y() + r]; }, sourceOfSlot);
+}
+
+void FieldView::refresh()
+{
+    const LevelModel& level = document_.level();
+    const Canvas& tiles = tileSource();
+    copyShown(tiles, [&](int32_t slot) { return refreshPaints(level, slot) ? sourceOf(slot) : TRect{}; });
 }
 
 void FieldView::repaintShown()
 {
-    const LevelModel& level = document_.level();
-    const QRect shown = QRect(0, 0, level.fieldColumns, level.fieldRows) & grid_->visibleCells();
-    if (shown.isEmpty())
-        return;
     refresh();
     const QSize cell(grid_->shownColWidth(), grid_->shownRowHeight());
     if (background_.size() != cell) {
         background_ = QImage(cell, QImage::Format_RGB32);
         background_.fill(DrawGrid::Background);
     }
+    const LevelModel& level = document_.level();
     const TRect whole{0, 0, cell.width(), cell.height()};
-    grid_->canvas().CopyTiles(
-        shown.width(), shown.height(), grid_->tileGrid(), backgroundCanvas_, TableSize,
-        [&](int c, int r) { return level.fieldMap[shown.x() + c][shown.y() + r]; },
-        [&](int32_t slot) { return slot == 0 || !refreshPaints(level, slot) ? whole : TRect{}; });
+    copyShown(backgroundCanvas_, [&](int32_t slot) { return slot == 0 || !refreshPaints(level, slot) ? whole : TRect{}; });
 }
 
 } // namespace kestrom

@@ -44,6 +44,8 @@ private:
     TRect sourceOf(int32_t slot) const;
     /// After a scroll or a zoom: every cell in view, those the refresh skips with the background.
     void repaintShown();
+    template <class SourceOfSlot>
+    void copyShown(const Canvas& source, SourceOfSlot&& sourceOfSlot);
 
     const LevelDocument& document_;
     DrawGrid* grid_;

@@ -11,6 +11,7 @@
 #include "model/number_text.h"
 #include "ui/error_advice.h"
 #include "ui/level_words.h"
+#include "widgets/modal_question.h"
 
 namespace kestrom {
 
@@ -86,20 +87,8 @@ std::optional<std::string> LevelChooser::choose(QWidget* parent, const std::stri
                                                 const std::vector<FoundLevel>& levels)
 {
     LevelChooser dialog(parent, projectDir, levels);
-    if (runner()) {
-        dialog.show();
-        runner()(dialog);
-        if (dialog.isVisible())
-            dialog.reject();
-    } else {
-        dialog.exec();
-        // Without a window manager nobody hands the keyboard back to the window that asked.
-        if (parent) {
-            parent->window()->activateWindow();
-            parent->window()->raise();
-        }
-    }
-    if (dialog.result() != QDialog::Accepted)
+    const Runner& drive = runner();
+    if (!runQuestion(parent, dialog, drive ? std::function<void()>([&] { drive(dialog); }) : nullptr))
         return std::nullopt;
     return dialog.chosen();
 }

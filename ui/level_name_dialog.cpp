@@ -10,6 +10,7 @@
 
 #include "codegen/generation_run.h"
 #include "codegen/level_names.h"
+#include "widgets/modal_question.h"
 
 namespace kestrom {
 
@@ -101,20 +102,8 @@ std::optional<std::string> LevelNameDialog::ask(QWidget* parent, const std::stri
                                                 const std::vector<std::string>& projectLevels)
 {
     LevelNameDialog dialog(parent, current, projectLevels);
-    if (runner()) {
-        dialog.show();
-        runner()(dialog);
-        if (dialog.isVisible())
-            dialog.reject();
-    } else {
-        dialog.exec();
-        // Without a window manager nobody hands the keyboard back to the window that asked.
-        if (parent) {
-            parent->window()->activateWindow();
-            parent->window()->raise();
-        }
-    }
-    if (dialog.result() != QDialog::Accepted)
+    const Runner& drive = runner();
+    if (!runQuestion(parent, dialog, drive ? std::function<void()>([&] { drive(dialog); }) : nullptr))
         return std::nullopt;
     return dialog.name();
 }

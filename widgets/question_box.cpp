@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "widgets/modal_question.h"
+
 namespace kestrom {
 
 namespace {
@@ -30,11 +32,7 @@ QuestionBox::Answer QuestionBox::ask(QWidget* parent, const QString& text, bool 
     box.setDefaultButton(yes);
     box.setEscapeButton(back ? back : no);
     box.exec();
-    // Without a window manager nobody hands the keyboard back to the window that asked.
-    if (parent) {
-        parent->window()->activateWindow();
-        parent->window()->raise();
-    }
+    returnKeyboardTo(parent);
     if (box.clickedButton() == yes)
         return Answer::Yes;
     if (box.clickedButton() == no || !back)

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "widgets/modal_question.h"
+
 namespace kestrom {
 
 namespace {
@@ -43,11 +45,7 @@ std::optional<QSize> SizeDialog::ask(QWidget* parent, const QString& title, QSiz
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    // Without a window manager nobody hands the keyboard back to the window that asked.
-    if (parent) {
-        parent->window()->activateWindow();
-        parent->window()->raise();
-    }
+    returnKeyboardTo(parent);
     if (!accepted)
         return std::nullopt;
     return QSize(columns->value(), rows->value());

@@ -51,17 +51,10 @@ TEST_P(ClassSize, ModelIsWithinFivePercentOfJavac)
     ASSERT_LE(levelInitCodeBytes(*level), MaxMethodCodeBytes) << "a level javac compiles";
     generateLevelSources(*level, "Etap0");
 
-    std::string sources;
-    for (const auto& entry : fs::recursive_directory_iterator(stubs)) {
-        if (entry.path().extension() == ".java" && entry.path().filename() != "GeneratedCheck.java")
-            sources += " " + quoted(entry.path());
-    }
     const fs::path classes = root / "classes";
-    fs::create_directory(classes);
     const fs::path javacOutput = root / "javac.txt";
-    ASSERT_EQ(run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources + " " +
-                      quoted(levelFile()) + " " + quoted(obstacleFile()),
-                  javacOutput),
+    ASSERT_EQ(javacInto(classes, stubSources(stubs, false) + " " + quoted(levelFile()) + " " + quoted(obstacleFile()),
+                        javacOutput),
               0)
         << readBytes(javacOutput);
 

@@ -38,17 +38,10 @@ TEST_P(GeneratedJava, CompilesAndBuildsTheLevel)
     level.lay(*fresh);
     generateLevelSources(*fresh, "Etap0");
 
-    std::string sources;
-    for (const auto& entry : fs::recursive_directory_iterator(stubs)) {
-        if (entry.path().extension() == ".java")
-            sources += " " + quoted(entry.path());
-    }
-    sources += " " + quoted(levelFile()) + " " + quoted(obstacleFile());
+    const std::string sources = stubSources(stubs, true) + " " + quoted(levelFile()) + " " + quoted(obstacleFile());
     const fs::path classes = root / "classes";
-    fs::create_directory(classes);
-
     const fs::path javacOutput = root / "javac.txt";
-    ASSERT_EQ(run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources, javacOutput), 0)
+    ASSERT_EQ(javacInto(classes, sources, javacOutput), 0)
         << "javac (" << KESTROM_JAVAC << ") failed:\n" << readBytes(javacOutput);
 
     const fs::path javaOutput = root / "java.txt";
@@ -117,17 +110,9 @@ TEST_P(InitCodeLimit, EstimateAgreesWithJavac)
     ASSERT_EQ(levelInitCodeBytes(*fresh), limit.initBytes);
     generateLevelSources(*fresh, "Etap0");
 
-    std::string sources;
-    for (const auto& entry : fs::recursive_directory_iterator(stubs)) {
-        if (entry.path().extension() == ".java" && entry.path().filename() != "GeneratedCheck.java")
-            sources += " " + quoted(entry.path());
-    }
     const fs::path classes = root / "classes";
-    fs::create_directory(classes);
     const fs::path javacOutput = root / "javac.txt";
-    const int status = run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources + " " +
-                               quoted(levelFile()),
-                           javacOutput);
+    const int status = javacInto(classes, stubSources(stubs, false) + " " + quoted(levelFile()), javacOutput);
     const std::string said = readBytes(javacOutput);
     if (limit.compiles) {
         EXPECT_EQ(status, 0) << said;
@@ -149,10 +134,7 @@ TEST_F(ProjectFolder, TwoNamedLevelsInOneProjectCompileRunAndReadBack)
 {
     const std::vector<std::pair<std::string, std::string>> levels = {{"Etap1", "WorkedExample"},
                                                                      {"Forest_2", "TallFieldWithLargeSlots"}};
-    std::string sources;
-    for (const auto& entry : fs::recursive_directory_iterator(stubs))
-        if (entry.path().extension() == ".java" && entry.path().filename() != "GeneratedCheck.java")
-            sources += " " + quoted(entry.path());
+    std::string sources = stubSources(stubs, false);
     for (const auto& [name, layout] : levels) {
         auto level = freshModel();
         level->projectDir = model->projectDir;
@@ -176,12 +158,8 @@ TEST_F(ProjectFolder, TwoNamedLevelsInOneProjectCompileRunAndReadBack)
                "  }\n"
                "}\n");
     const fs::path classes = root / "classes";
-    fs::create_directory(classes);
     const fs::path javacOutput = root / "javac.txt";
-    ASSERT_EQ(run(std::string(KESTROM_JAVAC) + " -encoding US-ASCII -d " + quoted(classes) + sources + " " +
-                      quoted(root / "BothLevels.java"),
-                  javacOutput),
-              0)
+    ASSERT_EQ(javacInto(classes, sources + " " + quoted(root / "BothLevels.java"), javacOutput), 0)
         << readBytes(javacOutput);
     const fs::path javaOutput = root / "java.txt";
     ASSERT_EQ(run(std::string(KESTROM_JAVA) + " -cp " + quoted(classes) + " BothLevels", javaOutput), 0)

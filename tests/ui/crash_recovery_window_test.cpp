@@ -5,14 +5,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "recovery/level_snapshot.h"
 #include "recovery/snapshot_store.h"
-#include "recovery/snapshot_writer.h"
 #include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/crash_recovery.h"
@@ -56,14 +53,6 @@ protected:
     {
         runHandler([&] { window.openProject(project.dir()); });
         ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
-    }
-    // The sources a minute older than any snapshot made now.
-    static void ageSources(const ScratchProject& project)
-    {
-        namespace fs = std::filesystem;
-        const auto minuteAgo = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-        for (const char* name : {"Etap0.java", "Ogetap0.java"})
-            fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(), minuteAgo);
     }
     QStringList asked;
 };
@@ -169,18 +158,12 @@ TEST_P(RecoveryOffer, YesRestoresTheLevelAndGeneratingWritesItsBytesNoRemovesIt)
     WindowValues window;
     window.fieldWidth = 192;
     window.fieldHeight = 128;
-    {
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(left->projectDir));
-        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
-        ASSERT_TRUE(writer.submit(captureSnapshot(*left, window)));
-        writer.flush();
-    }
+    test::leaveSnapshot(*left, window);
     generateLevelSources(*left, "Etap0");
     const QByteArray level = readAll(project.src(QStringLiteral("Etap0.java")));
     const QByteArray obstacles = readAll(project.src(QStringLiteral("Ogetap0.java")));
     generated(project);  // the sources on disk are the older level again, written before the snapshot
-    ageSources(project);
+    test::ageSources(project);
 
     QuestionBox::setRunner([this](const QString& text) {
         asked << text;
@@ -230,14 +213,8 @@ TEST_F(Recovery, NoDeletesTheLeftSnapshot)
     auto left = std::make_unique<LevelModel>();
     left->projectDir = project.dir().toStdString();
     left->fieldMap[0][0] = 4;
-    {
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(left->projectDir));
-        SnapshotWriter writer(store, {});
-        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{})));
-        writer.flush();
-    }
-    ageSources(project);
+    test::leaveSnapshot(*left);
+    test::ageSources(project);
     QuestionBox::setRunner([this](const QString& text) {
         asked << text;
         return QuestionBox::Answer::No;
@@ -298,13 +275,7 @@ TEST_F(Recovery, ALeftSnapshotOfANamedLevelIsOfferedByItsNameAndComesBackUnderIt
     generated(project);
     auto left = forestOf(project);
     left->fieldMap[0][0] = 5;
-    {
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(left->projectDir, "Forest"));
-        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
-        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{}, "Forest")));
-        writer.flush();
-    }
+    test::leaveSnapshot(*left, {}, "Forest");
     QuestionBox::setRunner([this](const QString& text) {
         asked << text;
         return QuestionBox::Answer::Yes;

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
+#include <chrono>
+#include <filesystem>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
+#include "recovery/snapshot_store.h"
+#include "recovery/snapshot_writer.h"
 #include "ui/level_chooser.h"
 #include "ui/level_name_dialog.h"
 #include "widgets/draw_grid.h"
@@ -87,6 +91,23 @@ void generateElsewhere(const ScratchProject& project, const std::function<void(L
     compose(*other);
     generateLevelSources(*other, "Etap0");
     writeBmpFile(project.bmp().toStdString(), pixelsOf(solidTileset(5, 3, 32)));
+}
+
+void leaveSnapshot(const LevelModel& level, const WindowValues& window, const std::string& levelName)
+{
+    SnapshotStore store;
+    ASSERT_TRUE(store.claim(level.projectDir, levelName));
+    SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
+    ASSERT_TRUE(writer.submit(captureSnapshot(level, window, levelName)));
+    writer.flush();
+}
+
+void ageSources(const ScratchProject& project)
+{
+    namespace fs = std::filesystem;
+    const auto minuteAgo = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (const char* name : {"Etap0.java", "Ogetap0.java"})
+        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(), minuteAgo);
 }
 
 void EditorTest::SetUp()

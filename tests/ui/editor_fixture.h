@@ -9,10 +9,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 #include "model/pixel_image.h"
 #include "model/level_document.h"
 #include "model/level_model.h"
+#include "recovery/level_snapshot.h"
 #include "ui/Unit1.h"
 #include "widgets/bit_btn.h"
 #include "widgets/draw_grid.h"
@@ -52,6 +54,13 @@ PixelImage pixelsOf(const QImage& picture);
 /// of 32-pixel tiles with the entrance at 100, 80, after compose has added its cells and
 /// obstacles, and a bitmap of a 5 x 3 split of solidTileset's tiles.
 void generateElsewhere(const ScratchProject& project, const std::function<void(LevelModel&)>& compose);
+
+/// What an editor that died with level open leaves behind: the level's snapshot,
+/// claimed and written as the editor's writer writes one.
+void leaveSnapshot(const LevelModel& level, const WindowValues& window = {}, const std::string& levelName = LevelName);
+
+/// The project's sources of Etap0 made a minute older than any snapshot made now.
+void ageSources(const ScratchProject& project);
 
 /// The whole file, failing the test when it cannot be read.
 QByteArray readAll(const QString& path);

@@ -10,16 +10,13 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <filesystem>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "levelfolder/level_opening.h"
 #include "recovery/level_snapshot.h"
 #include "recovery/snapshot_store.h"
-#include "recovery/snapshot_writer.h"
 #include "tests/fileio/non_regular_files.h"
 #include "tests/support/level_print.h"
 #include "tests/ui/editor_fixture.h"
@@ -316,16 +313,9 @@ TEST_F(Lifecycle, ARestoreIntoAFieldWhoseCurrentCellLiesOutsideChangesNoCell)
         elsewhere.toggleFieldCell(0, 0);
         std::memcpy(static_cast<void*>(static_cast<LevelData*>(left.get())),
                     static_cast<const void*>(static_cast<const LevelData*>(&elsewhere.level())), sizeof(LevelData));
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(elsewhere.level().projectDir));
-        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
-        ASSERT_TRUE(writer.submit(captureSnapshot(elsewhere.level(), WindowValues{})));
-        writer.flush();
+        test::leaveSnapshot(elsewhere.level());
     }
-    namespace fs = std::filesystem;
-    for (const char* name : {"Etap0.java", "Ogetap0.java"})
-        fs::last_write_time(small.src(QString::fromLatin1(name)).toStdString(),
-                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    test::ageSources(small);
     answer(QuestionBox::Answer::Yes);
     form->crashRecovery().offerAtStart();
     ASSERT_EQ(asked.size(), 1) << asked.join('\n').toStdString();
@@ -347,17 +337,8 @@ TEST_F(Lifecycle, APlainStartOffersTheSnapshotADeadEditorLeft)
     left->fieldMap[3][2] = 11;
     left->tileWidth = 32;
     left->tileHeight = 32;
-    {
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(left->projectDir));
-        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
-        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{})));
-        writer.flush();
-    }
-    namespace fs = std::filesystem;
-    for (const char* name : {"Etap0.java", "Ogetap0.java"})
-        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(),
-                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    test::leaveSnapshot(*left);
+    test::ageSources(project);
     answer(QuestionBox::Answer::Yes);
     form->crashRecovery().offerAtStart();
     ASSERT_EQ(asked.size(), 1);

@@ -8,14 +8,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 
 #include "codegen/generation_run.h"
 #include "imageio/bmp_file.h"
 #include "recovery/level_snapshot.h"
-#include "recovery/snapshot_store.h"
-#include "recovery/snapshot_writer.h"
 #include "tests/ui/editor_fixture.h"
 #include "ui/crash_recovery.h"
 #include "ui/level_name_dialog.h"
@@ -62,23 +58,12 @@ TEST_F(RealWindow, AfterTheStartQuestionCtrlSGeneratesWithoutAClickFirst)
     left->fieldRows = 4;
     left->fieldMap[4][3] = 12;
     left->entrance = {100, 80, 0, 0};
-    {
-        SnapshotStore store;
-        ASSERT_TRUE(store.claim(left->projectDir));
-        SnapshotWriter writer(store, [](const SnapshotFailure& f) { ADD_FAILURE() << f.reason; });
-        ASSERT_TRUE(writer.submit(captureSnapshot(*left, WindowValues{})));
-        writer.flush();
-    }
-    namespace fs = std::filesystem;
-    for (const char* name : {"Etap0.java", "Ogetap0.java"})
-        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(),
-                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    test::leaveSnapshot(*left);
+    test::ageSources(project);
     generateLevelSources(*left, "Etap0");
     const QByteArray restored = readAll(project.src(QStringLiteral("Etap0.java")));
     test::generateElsewhere(project, [](LevelModel& other) { other.fieldMap[2][1] = 9; });
-    for (const char* name : {"Etap0.java", "Ogetap0.java"})
-        fs::last_write_time(project.src(QString::fromLatin1(name)).toStdString(),
-                            fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    test::ageSources(project);
 
     // The real box, answered with a click, as at a start after a crash.
     QuestionBox::setRunner({});
