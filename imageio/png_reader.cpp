@@ -1,4 +1,4 @@
-// PNG decoding with libspng, a row at a time, composed over white into 32-bit pixels.
+// PNG decoding with libspng, a row at a time, into 32-bit pixels composed over white or with their alpha.
 #include "imageio/png_reader.h"
 
 #include <spng.h>
@@ -84,6 +84,9 @@ inline uint32_t composeOverWhite(uint32_t red, uint32_t green, uint32_t blue, ui
         | overWhite(blue, alpha);
 }
 
+// A 16-bit sample brought to 8 bits, to nearest.
+inline uint32_t narrowed(uint32_t sample) { return (sample + 128u) / 257u; }
+
 // Index number x of a row of packed samples, most significant bits first.
 inline uint8_t packedSample(const uint8_t* row, uint32_t x, uint32_t bitDepth)
 {
@@ -96,7 +99,10 @@ inline uint8_t packedSample(const uint8_t* row, uint32_t x, uint32_t bitDepth)
 
 class PngDecoder {
 public:
-    PngDecoder(const std::string& path, FILE* file) : path_(path) { source_.file = file; }
+    PngDecoder(const std::string& path, FILE* file, PngAlpha alpha) : path_(path), keepAlpha_(alpha == PngAlpha::Keep)
+    {
+        source_.file = file;
+    }
 
     DecodedPng decode()
     {
@@ -139,7 +145,7 @@ public:
 
         result_.image.width = static_cast<int32_t>(header_.width);
         result_.image.height = static_cast<int32_t>(header_.height);
-        if (indexed && !hasTransparency_) {
+        if (indexed && !hasTransparency_ && !keepAlpha_) {
             IndexedPixels& form = result_.indexed.emplace();
             form.bitDepth = header_.bit_depth;
             form.palette = paletteColours_;
@@ -205,13 +211,14 @@ private:
         composePalette();
     }
 
-    // Each entry over white once, instead of once a pixel.
+    // Each entry over white, or with its alpha, once instead of once a pixel.
     void composePalette()
     {
         for (uint32_t i = 0; i < 256; ++i) {
             const uint32_t colour = paletteOpaque_[i];
-            paletteComposed_[i] = composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
-                                                   (colour & 0xFF) * 257u, paletteAlpha_[i] * 257u);
+            paletteComposed_[i] = keepAlpha_ ? (colour & 0xFFFFFFu) | uint32_t(paletteAlpha_[i]) << 24
+                                             : composeOverWhite((colour >> 16 & 0xFF) * 257u, (colour >> 8 & 0xFF) * 257u,
+                                                                (colour & 0xFF) * 257u, paletteAlpha_[i] * 257u);
         }
     }
 
@@ -306,8 +313,8 @@ private:
         for (uint32_t x = start; x < header_.width; x += step) {
             uint16_t rgba[4];
             std::memcpy(rgba, row_.data() + size_t(x) * sizeof rgba, sizeof rgba);
-            out[x] = rgba[3] == 65535
-                ? 0xFF000000u | (rgba[0] + 128u) / 257u << 16 | (rgba[1] + 128u) / 257u << 8 | (rgba[2] + 128u) / 257u
+            out[x] = rgba[3] == 65535 || keepAlpha_
+                ? narrowed(rgba[3]) << 24 | narrowed(rgba[0]) << 16 | narrowed(rgba[1]) << 8 | narrowed(rgba[2])
                 : composeOverWhite(rgba[0], rgba[1], rgba[2], rgba[3]);
         }
     }
@@ -319,8 +326,9 @@ private:
         const uint8_t* in = row_.data();
         for (uint32_t x = start; x < header_.width; x += step) {
             const uint8_t* p = in + size_t(x) * 4;
-            out[x] = p[3] == 255 ? 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]
-                                 : composeOverWhite(p[0] * 257u, p[1] * 257u, p[2] * 257u, p[3] * 257u);
+            out[x] = p[3] == 255 || keepAlpha_
+                ? uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]
+                : composeOverWhite(p[0] * 257u, p[1] * 257u, p[2] * 257u, p[3] * 257u);
         }
     }
 
@@ -347,6 +355,7 @@ private:
     }
 
     const std::string& path_;
+    const bool keepAlpha_;
     Source source_;
     Context context_;
     spng_ihdr header_{};
@@ -362,7 +371,9 @@ private:
 
 } // namespace
 
-DecodedPng readPngFile(const std::string& path)
+namespace {
+
+DecodedPng decodePngFile(const std::string& path, PngAlpha alpha)
 {
     int fd;
     try {
@@ -376,7 +387,21 @@ DecodedPng readPngFile(const std::string& path)
         ::close(fd);
         throw EFOpenError(path, error);
     }
-    return PngDecoder(path, file.get()).decode();
+    return PngDecoder(path, file.get(), alpha).decode();
 }
+
+} // namespace
+
+uint32_t pixelOverWhite(uint32_t pixel)
+{
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 255)
+        return pixel;
+    return composeOverWhite((pixel >> 16 & 0xFF) * 257u, (pixel >> 8 & 0xFF) * 257u, (pixel & 0xFF) * 257u, alpha * 257u);
+}
+
+DecodedPng readPngFile(const std::string& path) { return decodePngFile(path, PngAlpha::OverWhite); }
+
+PixelImage readPngPicture(const std::string& path) { return decodePngFile(path, PngAlpha::Keep).image; }
 
 } // namespace kestrom

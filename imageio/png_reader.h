@@ -36,10 +36,24 @@ struct DecodedPng {
     std::optional<IndexedPixels> indexed;
 };
 
+/// Whether a decoded pixel is composed over white (what the tileset and the
+/// bitmap hold) or keeps its own alpha.
+enum class PngAlpha { OverWhite, Keep };
+
 /// Reads and decodes the PNG file at path, checking every chunk up to the end
 /// marker, through the safe read. Raises EFOpenError when the file cannot be
 /// opened or is no regular file (a FIFO, device or folder is refused at once),
 /// EFReadError when reading it fails, EPngError for anything wrong with its content.
 DecodedPng readPngFile(const std::string& path);
+
+/// A pixel with its alpha (0xAARRGGBB, not premultiplied) composed over white
+/// as readPngFile composes an 8-bit PNG's: what "загрузить" of a picture
+/// holding it gives.
+uint32_t pixelOverWhite(uint32_t pixel);
+
+/// readPngFile, but each pixel keeps its alpha, unpremultiplied: 0xAARRGGBB
+/// with 16-bit samples brought to the nearest 8-bit value, a palette's tRNS
+/// alphas and a colour key's pixels at alpha 0. Raises as readPngFile does.
+PixelImage readPngPicture(const std::string& path);
 
 } // namespace kestrom

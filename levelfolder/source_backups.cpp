@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,8 +86,27 @@ void copyFile(ReadableFile& from, const std::string& to)
     file.commit();
 }
 
+// Copies the file at relative below projectDir into the backup, when it is there.
+void keepIfThere(const std::string& projectDir, const std::string& backup, const std::string& relative)
+{
+    std::optional<ReadableFile> file;
+    try {
+        file.emplace(projectDir + relative);
+    } catch (const FileError& error) {
+        if (error.errorNumber() != ENOENT && error.errorNumber() != ENOTDIR)
+            throw;
+    }
+    if (!file)
+        return;
+    const std::string target = backup + relative;
+    const std::string folder = target.substr(0, target.rfind('/'));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw FileError(FileStep::Create, folder, errno);
+    copyFile(*file, target);
+}
+
 void writeBackup(const std::string& folder, const std::string& projectDir, const std::string& levelName,
-                 const SourcePair& pair)
+                 const SourcePair& pair, const std::vector<std::string>& alsoKept)
 {
     for (const char* sub : {"/src", "/bmp"})
         if (::mkdir((folder + sub).c_str(), 0700) != 0)
@@ -96,15 +116,9 @@ void writeBackup(const std::string& folder, const std::string& projectDir, const
         replaceFileWith(levelClassPath(backup, levelName), *pair.levelClass);
     if (pair.obstacleClass)
         replaceFileWith(obstacleClassPath(backup, levelName), *pair.obstacleClass);
-    std::optional<ReadableFile> bitmap;
-    try {
-        bitmap.emplace(projectDir + IntermediateBmpName);
-    } catch (const FileError& error) {
-        if (error.errorNumber() != ENOENT && error.errorNumber() != ENOTDIR)
-            throw;
-    }
-    if (bitmap)
-        copyFile(*bitmap, backup + IntermediateBmpName);
+    keepIfThere(projectDir, backup, IntermediateBmpName);
+    for (const std::string& relative : alsoKept)
+        keepIfThere(projectDir, backup, relative);
 }
 
 // The complete backup takes its date-and-time name; a name already taken gets a number.
@@ -168,7 +182,8 @@ std::string levelBackupsFolder(const std::string& projectPath, const std::string
 }
 
 std::string backUpSources(const std::string& projectDir, const std::string& projectPath,
-                          const std::string& levelName, const SourcePair& pair)
+                          const std::string& levelName, const SourcePair& pair,
+                          const std::vector<std::string>& alsoKept)
 {
     const std::string projectBackups = levelBackupsFolder(projectPath, levelName);
     makePrivateFolders(projectBackups);
@@ -177,7 +192,7 @@ std::string backUpSources(const std::string& projectDir, const std::string& proj
         throw FileError(FileStep::Create, projectBackups, errno);
     std::string folder;
     try {
-        writeBackup(partial, projectDir, levelName, pair);
+        writeBackup(partial, projectDir, levelName, pair, alsoKept);
         folder = putInPlace(partial, projectBackups);
     } catch (...) {
         std::error_code ignored;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "levelfolder/source_pair.h"
 
@@ -28,14 +29,16 @@ std::string levelBackupsFolder(const std::string& projectPath, const std::string
 /// Makes a new backup of a level below levelBackupsFolder(), named by the
 /// local date and time ("2026-01-31_14-05-09", "_02" added for a
 /// second one within the same second), laid out as a project: pair's files in
-/// src/, and bmp/qwer.bmp copied from projectDir when it is there, so opening
-/// the backup folder opens that level. Then removes all but the newest
+/// src/, and bmp/qwer.bmp and each of alsoKept (paths below the project
+/// folder, "res/Etap0.png") copied from projectDir when they are there, so
+/// opening the backup folder opens that level. Then removes all but the newest
 /// BackupsKept of that level. Gives the backup's folder, ending in '/'.
 /// Everything goes through the safe write and read, and nothing is written
 /// into the project. Raises FileError when the backup cannot be made (a full
 /// disk, no permission, a bitmap that is no regular file); no partly written
 /// backup then stays.
 std::string backUpSources(const std::string& projectDir, const std::string& projectPath,
-                          const std::string& levelName, const SourcePair& pair);
+                          const std::string& levelName, const SourcePair& pair,
+                          const std::vector<std::string>& alsoKept = {});
 
 } // namespace kestrom

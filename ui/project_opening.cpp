@@ -104,14 +104,15 @@ void ProjectOpening::openMap(const QString& path)
     const std::string levelName = problem.empty() ? named : LevelName;
     if (onOpening)
         onOpening(levelName);
-    ProjectLevel read = importMapTileset(mapPath, levelName);
-    const QString project = QString::fromStdString(read.projectDir);
-    show(std::move(read), true);
+    MapTileset imported = importMapTileset(mapPath, levelName);
+    const QString project = QString::fromStdString(imported.level.projectDir);
+    show(std::move(imported.level), true);
     openedProject_ = project;
     QString said = QStringLiteral("Карта %1 загружена как уровень %2, папка проекта %3: набор фрагментов записан в %4, "
                                   "код уровня ещё не сгенерирован")
                        .arg(map.fileName(), QString::fromStdString(levelName), fullFolder(project.toStdString()),
                             QString::fromLatin1(IntermediateBmpName));
+    said = mapSummary(map.fileName(), imported) + said;
     if (!problem.empty())
         said += QStringLiteral(". Имя файла не годится для уровня (%1), поэтому уровень назван %2; другое имя даст "
                                "Ctrl+Shift+S")
@@ -119,6 +120,17 @@ void ProjectOpening::openMap(const QString& path)
     pages_.say(said);
     if (onOpened)
         onOpened();
+}
+
+QString ProjectOpening::mapSummary(const QString& mapName, const MapTileset& imported)
+{
+    // The line --import-tmx prints for the map, before what the open did.
+    QString summary;
+    for (const std::string& part : {imported.flattened, imported.skipped, imported.pictureNote})
+        if (!part.empty())
+            summary += (summary.isEmpty() ? mapName + QStringLiteral(": ") : QStringLiteral("; ")) +
+                       QString::fromStdString(part);
+    return summary.isEmpty() ? summary : summary + QStringLiteral(". ");
 }
 
 void ProjectOpening::show(ProjectLevel&& read, bool imported)

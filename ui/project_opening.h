@@ -11,6 +11,7 @@ namespace kestrom {
 class LevelDocument;
 struct EditorPages;
 struct ProjectLevel;
+struct MapTileset;
 
 /// Reads a project's level once and hands it to the document; the window's
 /// boxes show the split and the field size it has, the sizing's texts what
@@ -38,11 +39,14 @@ public:
     /// Loads the level levelToOpen() gives, when it gives one.
     void open(const QString& path);
 
-    /// Loads the Tiled map at path: its picture written to bmp/qwer.bmp of its
-    /// project (the parent of the folder that holds the picture) as
-    /// "загрузить" writes it, the level named after the map's file when that
-    /// can name a level, else LevelName. Raises the map's, the picture's and
-    /// the bitmap's errors, naming file and element, and changes nothing then.
+    /// Loads the Tiled map at path: its picture (or, for a map of several
+    /// layers, tilesets or flips, the picture of its flattened cells) written
+    /// to bmp/qwer.bmp of its project (the parent of the folder that holds the
+    /// first tileset's picture) as "загрузить" writes it, the level named
+    /// after the map's file when that can name a level, else LevelName. The
+    /// status line starts with what --import-tmx says of the map. Raises the
+    /// map's, the pictures' and the bitmap's errors, naming file and element,
+    /// and changes nothing then.
     void openMap(const QString& path);
 
     /// Where "загрузить" starts: the res folder of a project opened last, or
@@ -57,6 +61,9 @@ public:
     std::function<void(const std::string& levelName)> onOpening;
 
 private:
+    /// "Forest.tmx: 3 слоя и 2 набора сведены …; пропущено: …. ", or nothing for a plain map with nothing left out.
+    static QString mapSummary(const QString& mapName, const MapTileset& imported);
+
     /// Hands read to the document with the boxes that go with it.
     void show(ProjectLevel&& read, bool imported);
 

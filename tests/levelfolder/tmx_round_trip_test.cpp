@@ -144,15 +144,16 @@ TEST_F(TmxFolders, ARefusedMapWritesNothing)
         std::string name, mapText, levelName, reason;
         std::function<void()> before;
     };
+    // A flipped tile is flattened, but this one lies beyond the 15 tiles of the picture.
     std::string flipped = good;
-    flipped.replace(flipped.find("csv\">\n0,"), 8, "csv\">\n2147483649,");
-    std::string narrow = good;
-    narrow.replace(narrow.find("tilewidth=\"32\""), 14, "tilewidth=\"7\"");
-    narrow.replace(narrow.find("tilewidth=\"32\""), 14, "tilewidth=\"7\"");
+    flipped.replace(flipped.find("csv\">\n0,"), 8, "csv\">\n2147483747,");
+    std::string hexagonal = good;
+    hexagonal.replace(hexagonal.find("orthogonal"), 10, "hexagonal");
     for (const Case& c : std::vector<Case>{
              {"InvalidName", good, "2etap", "не может начинаться с цифры «2»", {}},
-             {"FlippedTile", flipped, "Etap0", "Etap0.tmx, <layer name=\"Фон\"> <data>: клетка в столбце 0, строке 0", {}},
-             {"PictureTooNarrowlyCut", narrow, "Etap0", "режется на фрагменты 7 × 32 пикс. по 22 × 3", {}},
+             {"FlippedTileBeyondThePicture", flipped, "Etap0",
+              "Etap0.tmx, <layer name=\"Фон\">: клетка в столбце 0, строке 0 держит фрагмент 98 набора", {}},
+             {"Hexagonal", hexagonal, "Etap0", "Etap0.tmx, <map>: карта шестиугольная", {}},
              {"PictureMissing", good, "Etap0", "Etap0.tmx, <image source=\"../res/Etap0.png\">: картинку набора не "
                                                 "прочитать: Cannot open file",
               [&] { fs::rename(file("res/Etap0.png"), file("res/moved.png")); }},

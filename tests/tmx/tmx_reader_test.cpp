@@ -106,13 +106,27 @@ TEST_F(TmxRead, AMapAsTiledSavesItReads)
 </map>
 )";
     writeBytes(folder / "level.tmx", map);
-    const TmxLevel read = readTmxMap((folder / "level.tmx").string());
-    EXPECT_EQ(read.level.fieldColumns, 4);
-    EXPECT_EQ(read.level.fieldRows, 3);
-    EXPECT_EQ(read.level.cells, (std::vector<int32_t>{1, 1, 2, 2, 5, 0, 0, 6, 8, 7, 3, 4}));
-    EXPECT_EQ(read.level.obstacles, (std::vector<TRect>{{16, 0, 48, 16}, {0, 32, 16, 48}}));
-    EXPECT_EQ(read.level.entrance, (TRect{8, 41, 0, 0}));
-    EXPECT_EQ(read.picturePath, (folder / "terrain.png").string());
+    const TiledMap read = readTiledMap((folder / "level.tmx").string());
+    EXPECT_EQ(read.columns, 4);
+    EXPECT_EQ(read.rows, 3);
+    ASSERT_EQ(read.layers.size(), 1u);
+    EXPECT_EQ(read.layers[0].gids, (std::vector<uint32_t>{1, 1, 2, 2, 5, 0, 0, 6, 8, 7, 3, 4}));
+    EXPECT_DOUBLE_EQ(read.layers[0].opacity, 0.9);
+    EXPECT_EQ(read.layers[0].tint, 0xFFFF0000u);
+    ASSERT_EQ(read.tilesets.size(), 1u);
+    EXPECT_EQ(read.tilesets[0].source, (folder / "terrain.png").string());
+    // The image layer is not drawn, and the line names it; the note is counted as another kind of rectangle.
+    ASSERT_EQ(read.skippedLayers.size(), 1u);
+    EXPECT_EQ(read.skippedLayers[0].name, "sky");
+    EXPECT_EQ(read.skippedObjects.rectangles, 1);
+    LevelContent level;
+    placeMarkup(read, 0, 0, level);
+    EXPECT_EQ(level.obstacles, (std::vector<TRect>{{16, 0, 48, 16}, {0, 32, 16, 48}}));
+    EXPECT_EQ(level.entrance, (TRect{8, 41, 0, 0}));
+    // Its layer is faded and tinted: the game's one layer shows it only flattened.
+    std::string why;
+    EXPECT_FALSE(plainLevelOf(read, &why));
+    EXPECT_NE(why.find("<layer name=\"Tile Layer 1\">: слой полупрозрачный или тонированный"), std::string::npos) << why;
 }
 
 TEST_F(TmxRead, MarkupComesBackAsDrawnWithGuardPostsAndTheExitZone)
@@ -200,7 +214,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MapParts& p) { p.data = dataElement({1, 2, 3, 0, 0x20000004u, 4}, "zstd"); },
                     "клетка в столбце 1, строке 1 держит отражённый или повёрнутый фрагмент"},
         RefusedCase{"InfiniteMap",
-                    [](MapParts& p) { p.mapAttributes.replace(p.mapAttributes.find("infinite=\"0\""), 12, "infinite=\"1\""); },
+                    [](MapParts& p) {
+                        p.mapAttributes.replace(p.mapAttributes.find("infinite=\"0\""), 12, "infinite=\"1\"");
+                        p.data = "<data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"3\" height=\"2\">1,2,3,0,4,4"
+                                 "</chunk></data>";
+                    },
                     "<map>: бесконечная карта"},
         RefusedCase{"ChunkedData", [](MapParts& p) { p.data = "<data encoding=\"csv\"><chunk x=\"0\" y=\"0\" "
                                                                 "width=\"3\" height=\"2\">0,0,0,0,0,0</chunk></data>"; },
@@ -209,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](MapParts& p) {
                         p.mapAttributes.replace(p.mapAttributes.find("orthogonal"), 10, "isometric");
                     },
-                    "<map>: карта «isometric»"},
+                    "<map>: карта изометрическая (orientation=\"isometric\"), а уровень игры прямоугольный: в Tiled "
+                    "выберите Map → Map Properties → Orientation: Orthogonal, или нарисуйте уровень заново"},
         RefusedCase{"TooWide",
                     [](MapParts& p) {
                         p.mapAttributes.replace(p.mapAttributes.find("width=\"3\""), 9, "width=\"502\"");
@@ -260,17 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MissingTsx",
                     [](MapParts& p) { p.tileset = "<tileset firstgid=\"1\" source=\"gone.tsx\"/>"; },
                     "<tileset source=\"gone.tsx\">: gone.tsx: файл не прочитать"},
-        RefusedCase{"Ellipse",
-                    [](MapParts& p) { p.objects = "<object id=\"7\" x=\"1\" y=\"1\" width=\"5\" height=\"5\"><ellipse/></object>"; },
-                    "<object id=\"7\">: фигура <ellipse>, а в уровне бывают только прямоугольники и точки"},
-        RefusedCase{"Polygon",
-                    [](MapParts& p) { p.objects = "<object id=\"8\" x=\"1\" y=\"1\"><polygon points=\"0,0 5,5 0,5\"/></object>"; },
-                    "<object id=\"8\">: фигура <polygon>"},
-        RefusedCase{"TileObject", [](MapParts& p) { p.objects = "<object id=\"9\" gid=\"3\" x=\"1\" y=\"1\"/>"; },
-                    "<object id=\"9\">: объект-фрагмент (gid)"},
-        RefusedCase{"RotatedRectangle",
-                    [](MapParts& p) { p.objects = "<object id=\"4\" x=\"1\" y=\"1\" width=\"5\" height=\"5\" rotation=\"30\"/>"; },
-                    "<object id=\"4\">: объект повёрнут"},
         RefusedCase{"TwoEntrances",
                     [](MapParts& p) {
                         p.objects = "<object id=\"1\" name=\"entrance\" x=\"1\" y=\"1\"><point/></object>"
