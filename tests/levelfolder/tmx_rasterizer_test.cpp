@@ -200,7 +200,15 @@ RasterCase twoTilesets()
 
 RasterCase spacingAndMargin()
 {
-    const PixelImage sheet = tileSheet(3, 2, cell, cell, Look::Holes, 2, 1);
+    // Tiled counts the margin once: a sheet may stop at its last tile, as this one does on the right.
+    PixelImage sheet = tileSheet(3, 2, cell, cell, Look::Holes, 2, 1);
+    PixelImage cut;
+    cut.width = sheet.width - 2;
+    cut.height = sheet.height;
+    for (int32_t y = 0; y < sheet.height; ++y)
+        for (int32_t x = 0; x < cut.width; ++x)
+            cut.pixels.push_back(sheet.pixel(x, y));
+    sheet = cut;
     RasterCase c = named("SpacingAndMargin", {{"spaced.png", sheet}});
     c.map = tiledMap(4, 3, cell, cell,
                      sheetTileset(1, cell, cell, "spaced.png", sheet.width, sheet.height, "spacing=\"1\" margin=\"2\"") +
