@@ -251,6 +251,62 @@ TEST_P(PngFormats, KeepsThePaletteFormOnlyForAnIndexedOrLowGreyPngWithoutTranspa
         ASSERT_EQ(png.indexed->indices[i], plan.samples[i][0]) << "pixel " << i;
 }
 
+// The same pixels with their alpha kept: each sample brought to 8 bits, a key or palette alpha as it is.
+uint32_t expectedStraightPixel(const PngPlan& plan, const std::array<uint16_t, 4>& s)
+{
+    const double maxValue = plan.maxValue();
+    const auto narrow = [&](double v) { return static_cast<uint32_t>(std::lround(v * 255.0 / maxValue)); };
+    const auto pixel = [&](double r, double g, double b, double a) {
+        return narrow(a) << 24 | narrow(r) << 16 | narrow(g) << 8 | narrow(b);
+    };
+    switch (plan.colorType) {
+    case SPNG_COLOR_TYPE_INDEXED: {
+        const auto& entry = plan.palette.at(s[0]);
+        uint32_t alpha = 255;
+        if (plan.paletteAlpha && s[0] < plan.paletteAlpha->size())
+            alpha = (*plan.paletteAlpha)[s[0]];
+        return alpha << 24 | uint32_t(entry[0]) << 16 | uint32_t(entry[1]) << 8 | entry[2];
+    }
+    case SPNG_COLOR_TYPE_GRAYSCALE: {
+        const bool keyed = plan.colourKey && s[0] == (*plan.colourKey)[0];
+        return pixel(s[0], s[0], s[0], keyed ? 0 : maxValue);
+    }
+    case SPNG_COLOR_TYPE_TRUECOLOR: {
+        const bool keyed = plan.colourKey && s[0] == (*plan.colourKey)[0] && s[1] == (*plan.colourKey)[1] &&
+                           s[2] == (*plan.colourKey)[2];
+        return pixel(s[0], s[1], s[2], keyed ? 0 : maxValue);
+    }
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA:
+        return pixel(s[0], s[0], s[0], s[1]);
+    default:
+        return pixel(s[0], s[1], s[2], s[3]);
+    }
+}
+
+TEST_P(PngFormats, KeepsEachPixelsAlphaWhenAsked)
+{
+    const auto& [format, interlaced] = GetParam();
+    const PngPlan plan = patternPlan(format, interlaced);
+    const std::string path = folder / "picture.png";
+    test::writeFile(path, test::encodePng(plan));
+
+    const PixelImage picture = readPngPicture(path);
+    const DecodedPng overWhite = readPngFile(path);
+
+    ASSERT_EQ(picture.width, 9);
+    ASSERT_EQ(picture.height, 10);
+    for (uint32_t y = 0; y < plan.height; ++y) {
+        for (uint32_t x = 0; x < plan.width; ++x) {
+            const uint32_t straight = picture.pixel(x, y);
+            ASSERT_EQ(straight, expectedStraightPixel(plan, plan.samples[y * plan.width + x])) << "at " << x << ", " << y;
+            // Composed over white it is what the tileset gets: a flattened picture's bitmap relies on it.
+            if (format.bitDepth <= 8) {
+                ASSERT_EQ(pixelOverWhite(straight), overWhite.image.pixel(x, y)) << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllColourTypes, PngFormats,
     ::testing::Combine(::testing::ValuesIn(formatCases), ::testing::Bool()),
     [](const auto& testCase) {

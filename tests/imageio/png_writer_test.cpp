@@ -57,6 +57,23 @@ TEST(PngWriter, AlphaIsLeftOut)
     EXPECT_EQ(readPngFile(folder / "a.png").image.pixel(1, 0), 0xFF123456u);
 }
 
+TEST(PngWriter, KeepsAlphaOnlyWhereAPixelNeedsIt)
+{
+    ScratchFolder folder;
+    PixelImage image = distinctColours(5, 4);
+    // Opaque: the same RGB bytes either way.
+    EXPECT_EQ(pngBytes(image, PngChannels::RgbaWhenNeeded), pngBytes(image));
+    image.pixels[3] = 0x00000000u;
+    image.pixels[7] = 0x80402010u;
+    image.pixels[19] = 0x01FFFFFFu;
+    const std::string bytes = pngBytes(image, PngChannels::RgbaWhenNeeded);
+    EXPECT_GT(bytes.size(), pngBytes(image).size()) << "a fourth channel";
+    test::writeFile(folder / "alpha.png", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(readPngPicture(folder / "alpha.png").pixels, image.pixels);
+    writePngFile(folder / "written.png", image, PngChannels::RgbaWhenNeeded);
+    EXPECT_EQ(readPngPicture(folder / "written.png").pixels, image.pixels);
+}
+
 TEST(PngWriter, RefusesAPictureWithoutPixels)
 {
     EXPECT_THROW(pngBytes(PixelImage{}), Exception);
