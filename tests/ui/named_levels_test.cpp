@@ -430,6 +430,40 @@ TEST_F(MapInTheWindow, CtrlOOfAMapLoadsItAsAfterAnImportChangedAndCtrlSWritesIts
     EXPECT_TRUE(document->isClean());
 }
 
+TEST_F(MapInTheWindow, CtrlOOfAMapOfSeveralLayersFlattensItAndTheStatusLineSaysSo)
+{
+    // A second layer over the first, tile 1 flipped in its first cell: the game's one layer needs them flattened.
+    QFile file(map());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    QByteArray cells = "2147483649";
+    for (int32_t i = 1; i < level->fieldColumns * level->fieldRows; ++i)
+        cells += ",0";
+    text.insert(text.indexOf(" <objectgroup"), " <layer id=\"9\" name=\"Flipped\" width=\"" +
+                                                  QByteArray::number(level->fieldColumns) + "\" height=\"" +
+                                                  QByteArray::number(level->fieldRows) + "\"><data encoding=\"csv\">" +
+                                                  cells + "</data></layer>\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    chooseInDialog(map());
+    pressKeys(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+    const QString said = form->StatusBar1->SimpleText();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Forest.tmx: 2 слоя и 1 набор сведены в один слой: "))) << said.toStdString();
+    // res/Forest.png is the map's own picture, not the flattened one: it stays, and the line says so.
+    EXPECT_TRUE(said.contains(QStringLiteral("; картинка игры res/Forest.png уже есть, и она не сведённая"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(". Карта Forest.tmx загружена как уровень Forest, папка проекта "))) << said.toStdString();
+    EXPECT_EQ(document->levelName(), "Forest");
+    EXPECT_FALSE(document->isClean());
+    EXPECT_EQ(model->fieldColumns, level->fieldColumns);
+    EXPECT_EQ(model->tileCount, form->SpinEdit1->Value() * form->SpinEdit2->Value());
+    // The tileset view shows the flattened picture, whole tiles of the map's cells.
+    EXPECT_EQ(form->Image1->picture().size(), QSize(form->SpinEdit1->Value() * 32, form->SpinEdit2->Value() * 32));
+}
+
 TEST_F(MapInTheWindow, AMapOverAChangedLevelAsksFirst)
 {
     composeInTheWindow(ScratchProject());
@@ -468,7 +502,7 @@ TEST_F(MapInTheWindow, ARefusedMapNamesItsElementAndWritesNothing)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    text.replace("firstgid=\"1\"", "firstgid=\"2\"");
+    text.replace("orthogonal", "isometric");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();
@@ -476,8 +510,8 @@ TEST_F(MapInTheWindow, ARefusedMapNamesItsElementAndWritesNothing)
     chooseInDialog(map());
     pressKeys(Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.front().contains(QStringLiteral("Forest.tmx"))) << reported.front().toStdString();
-    EXPECT_TRUE(reported.front().contains(QStringLiteral("firstgid"))) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("Forest.tmx, <map>"))) << reported.front().toStdString();
+    EXPECT_TRUE(reported.front().contains(QStringLiteral("Orientation: Orthogonal"))) << reported.front().toStdString();
     EXPECT_FALSE(QFile::exists(project.bmp()));
     EXPECT_EQ(test::levelPrint(*model), before);
     EXPECT_EQ(document->levelName(), "Etap0");
