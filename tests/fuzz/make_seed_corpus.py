@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fuzz targets' seed corpora: small PNGs of every colour type, depth,
 interlacing and transparency kind, BMPs of every depth the reader takes, generated
-level and obstacle class files, TMX maps in every encoding, and a few runs of model operations."""
+level and obstacle class files, TMX maps in every encoding and maps to flatten, and a few runs of model operations."""
 import base64
 import gzip
 import os
@@ -266,9 +266,48 @@ def tmx():
         '<object id="5" type="guard" x="3" y="4"><point/></object>'
         '<object id="6" type="exit" x="60" y="10" width="20" height="5"/>'
         '<object id="7" class="obstacle" x="1.5" y="2.5" width="3.25" height="4"/>'))
-    yield "refused-flipped", tmx_map(tmx_data([1, 2, 0x80000003, 0, 4, 4], "csv"))
-    yield "refused-ellipse", tmx_map(tmx_data(gids, "csv"), objects='<object id="1" x="1" y="1"><ellipse/></object>')
+    yield "flipped", tmx_map(tmx_data([1, 2, 0x80000003, 0, 4, 4], "csv"))
+    yield "ellipse", tmx_map(tmx_data(gids, "csv"), objects='<object id="1" x="1" y="1"><ellipse/></object>')
     yield "one-cell", tmx_map(tmx_data([7], "csv"), width=1, height=1)
+    yield from flattened()
+
+
+def tiled(body, width=4, height=3, tile=8, infinite=0, order="right-down"):
+    """A map of the flattening's seeds: cells of tile x tile pixels around body."""
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.10" orientation="orthogonal" '
+            f'renderorder="{order}" width="{width}" height="{height}" tilewidth="{tile}" tileheight="{tile}" '
+            f'infinite="{infinite}">{body}</map>\n').encode()
+
+
+def layer(name, gids, width=4, height=3, attributes=""):
+    return (f'<layer name="{name}" width="{width}" height="{height}" {attributes}><data encoding="csv">'
+            + ",".join(map(str, gids)) + "</data></layer>")
+
+
+def flattened():
+    """Maps the flattening takes: layers and groups, tilesets of every kind, flips, large tiles, an infinite map."""
+    sheet = '<tileset firstgid="1" name="a" tilewidth="8" tileheight="8"><image source="sheet-32x16.png"/></tileset>'
+    spaced = ('<tileset firstgid="20" name="b" tilewidth="8" tileheight="8" margin="2" spacing="1">'
+              '<tileoffset x="1" y="-2"/><image source="spaced-30x21.png" trans="ff00ff"/></tileset>')
+    tall = ('<tileset firstgid="40" name="c" tilewidth="8" tileheight="12"><tileoffset x="3" y="-2"/>'
+            '<image source="tall-24x12.png"/></tileset>')
+    pictures = ('<tileset firstgid="60" name="d" tilewidth="16" tileheight="16"><tile id="0"><image source="p-8x8.png"/>'
+                '</tile><tile id="4" x="2" y="1" width="10" height="6"><image source="q-16x16.png"/></tile></tileset>')
+    h, v, d = 0x80000000, 0x40000000, 0x20000000
+    yield "flatten-layers", tiled(sheet + layer("g", [1, 2, 3, 4, 5, 6, 7, 8, 1, 1, 2, 2])
+                                  + layer("t", [0, 5, 0, 6, 7, 0, 0, 8, 5, 5, 0, 0]))
+    yield "flatten-group", tiled(sheet + layer("g", [1] * 12) + '<group opacity="0.5" tintcolor="#80ff8040" offsetx="3">'
+                                 + layer("t", [2, 0, 3, 0] * 3, attributes='opacity="0.7" offsety="-5"') + "</group>"
+                                 + layer("h", [4] * 12, attributes='visible="0"'))
+    yield "flatten-flips", tiled(sheet + spaced + layer("f", [1 | h, 2 | v, 3 | d, 4 | h | v, 5 | h | d, 6 | v | d,
+                                                              7 | h | v | d, 20, 21 | h, 22 | d, 23, 0]))
+    yield "flatten-large", tiled(sheet + tall + layer("g", [1] * 12) + layer("t", [40, 41 | d, 0, 42, 0, 40 | h, 41, 0,
+                                                                                  42 | v, 0, 40, 41]), order="left-up")
+    yield "flatten-pictures", tiled(pictures + layer("p", [60, 64, 0, 60, 64 | h, 60, 0, 0, 64, 60, 60, 0]))
+    chunks = ('<chunk x="-4" y="0" width="4" height="2">1,0,0,2,0,3,0,0</chunk>'
+              '<chunk x="16" y="-2" width="2" height="2">0,4,5,0</chunk>')
+    yield "flatten-infinite", tiled(sheet + f'<layer name="i" width="4" height="3"><data encoding="csv">{chunks}'
+                                    '</data></layer>', infinite=1)
 
 
 def main(out):
