@@ -181,8 +181,9 @@ CommandLine readCommandLine(const QStringList& arguments)
         QStringLiteral("PROJECT_DIR"));
     const QCommandLineOption importTmx(
         QStringLiteral("import-tmx"),
-        QStringLiteral("Без окна: прочитать карту Tiled (TMX) и её набор фрагментов и записать уровень в проект, "
-                       "названный последним: bmp/qwer.bmp, оба исходника, res/ИМЯ.png, если её нет. Несколько карт — "
+        QStringLiteral("Без окна: прочитать карту Tiled (TMX) и её наборы фрагментов и записать уровень в проект, "
+                       "названный последним: bmp/qwer.bmp, оба исходника, res/ИМЯ.png, если её нет; карту из "
+                       "нескольких слоёв или наборов сводит в один слой и пишет её картинку. Несколько карт — "
                        "уровень на каждую, по имени файла. Код выхода 0 — записан и готов, 1 — записан с "
                        "замечаниями, 2 — не записан."),
         QStringLiteral("FILE.tmx"));
