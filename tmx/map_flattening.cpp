@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,7 +64,7 @@ public:
     FlatMap flatten()
     {
         if (map_.layers.empty())
-            throw ETmxError(mapElement() + ": на карте нет ни одного видимого слоя фрагментов: уровню нечего показать");
+            throw ETmxError(map_.element + ": на карте нет ни одного видимого слоя фрагментов: уровню нечего показать");
         checkCellSize();
         room_ = room();
         for (uint32_t i = 0; i < map_.layers.size(); ++i)
@@ -91,17 +90,11 @@ public:
     }
 
 private:
-    std::string mapElement() const
-    {
-        const std::string name = std::filesystem::path(map_.path).filename().string();
-        return (name.empty() ? map_.path : name) + ", <map>";
-    }
-
     void checkCellSize() const
     {
         if (map_.tileWidth > limits_.mostSide || map_.tileHeight > limits_.mostSide ||
             int64_t(map_.tileWidth) * map_.tileHeight > limits_.mostPixels)
-            throw ETmxError(mapElement() + ": клетка карты " + sizeText(map_.tileWidth, map_.tileHeight) +
+            throw ETmxError(map_.element + ": клетка карты " + sizeText(map_.tileWidth, map_.tileHeight) +
                             " пикс., а картинка уровня не больше " + numberText(int64_t{limits_.mostSide}) +
                             " пикселей по стороне и " + numberText(limits_.mostPixels) +
                             " пикселей всего: уменьшите клетки карты");
@@ -251,7 +244,7 @@ private:
                     numberText(limits_.mostPixels) + " всего)";
         else
             room += " (" + sizeText(mostSplit, mostSplit) + " фрагментов)";
-        throw ETmxError(mapElement() + ": разных клеток после сведения слоёв " + count +
+        throw ETmxError(map_.element + ": разных клеток после сведения слоёв " + count +
                         ", а картинка уровня вмещает не больше " + room +
                         ": разбейте карту на несколько уровней или возьмите меньше разных фрагментов");
     }

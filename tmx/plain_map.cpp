@@ -2,7 +2,6 @@
 #include "tmx/plain_map.h"
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "model/level_model.h"
@@ -12,12 +11,6 @@
 namespace kestrom {
 
 namespace {
-
-std::string mapElement(const TiledMap& map)
-{
-    std::string name = std::filesystem::path(map.path).filename().string();
-    return (name.empty() ? map.path : name) + ", <map>";
-}
 
 std::optional<TmxLevel> notPlain(std::string* whyNot, const std::string& why)
 {
@@ -41,15 +34,15 @@ int32_t pixel(const TiledObject& object, double value, const char* what)
 std::optional<TmxLevel> plainLevelOf(const TiledMap& map, std::string* whyNot)
 {
     if (map.infinite)
-        return notPlain(whyNot, mapElement(map) + ": бесконечная карта (infinite=\"1\"): уровню нужно поле заданного размера");
+        return notPlain(whyNot, map.element + ": бесконечная карта (infinite=\"1\"): уровню нужно поле заданного размера");
     if (map.tilesets.size() != 1)
         return notPlain(whyNot, map.tilesets.empty()
-                                    ? mapElement(map) + ": нет набора фрагментов <tileset>"
+                                    ? map.element + ": нет набора фрагментов <tileset>"
                                     : map.tilesets[1].element + ": наборов фрагментов " +
                                           std::to_string(map.tilesets.size()) +
                                           ", а уровень берёт фрагменты из одной картинки");
     if (map.layers.size() != 1)
-        return notPlain(whyNot, map.layers.empty() ? mapElement(map) + ": нет слоя фрагментов <layer>"
+        return notPlain(whyNot, map.layers.empty() ? map.element + ": нет слоя фрагментов <layer>"
                                                    : map.layers[1].element + ": слоёв фрагментов " +
                                                          std::to_string(map.layers.size()) + ", а у уровня игры один");
     const TiledTileset& tileset = map.tilesets.front();

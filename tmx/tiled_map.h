@@ -98,7 +98,8 @@ enum class RenderOrder { RightDown, RightUp, LeftDown, LeftUp };
 /// tilesets by firstgid, the tile layers to draw bottom first, what is not
 /// drawn, and the objects.
 struct TiledMap {
-    std::string path;     // names the map in messages
+    std::string path;     // where the map is
+    std::string element;  // "Forest.tmx, <map>", for messages about the map as a whole
     int32_t columns = 0;
     int32_t rows = 0;
     int32_t tileWidth = 0;

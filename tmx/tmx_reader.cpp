@@ -127,6 +127,7 @@ public:
         if (std::string_view(map.name()) != "map")
             fail(mapPath_, map, "корневой элемент не <map>: это не карта TMX");
         result_.path = mapPath_;
+        result_.element = tmxElement(mapPath_, map);
         readMap(map);
         return std::move(result_);
     }
@@ -459,10 +460,10 @@ private:
                 bottom = std::max(bottom, chunk.y + chunk.height);
             }
         if (left > right)
-            throw ETmxError(tmxFileName(mapPath_) + ", <map>: на бесконечной карте ни в одном видимом слое нет "
+            throw ETmxError(result_.element + ": на бесконечной карте ни в одном видимом слое нет "
                                                      "ни одного фрагмента: уровню нечего показать");
         if (right - left > TableSize || bottom - top > TableSize)
-            throw ETmxError(tmxFileName(mapPath_) + ", <map>: фрагменты бесконечной карты занимают " +
+            throw ETmxError(result_.element + ": фрагменты бесконечной карты занимают " +
                             countedSize(right - left, bottom - top, "клетку", "клетки", "клеток") +
                             " (от " + numberText(left) + ", " + numberText(top) + "), а поле уровня не больше " +
                             sizeText(TableSize, TableSize) + ": разбейте карту или сотрите лишнее");
@@ -501,18 +502,13 @@ private:
     void readObject(const pugi::xml_node& object, const Context& context, bool obstacleLayer)
     {
         SkippedObjects& skipped = result_.skippedObjects;
-        if (object.child("ellipse"))
-            return void(++skipped.ellipses);
-        if (object.child("polygon"))
-            return void(++skipped.polygons);
-        if (object.child("polyline"))
-            return void(++skipped.polylines);
-        if (object.child("text"))
-            return void(++skipped.texts);
-        if (object.attribute("gid"))
-            return void(++skipped.tileObjects);
-        if (object.attribute("template"))
-            return void(++skipped.templates);
+        for (const auto& [shape, count] : {std::pair{"ellipse", &skipped.ellipses}, std::pair{"polygon", &skipped.polygons},
+                                           std::pair{"polyline", &skipped.polylines}, std::pair{"text", &skipped.texts}})
+            if (object.child(shape))
+                return void(++*count);
+        for (const auto& [marker, count] : {std::pair{"gid", &skipped.tileObjects}, std::pair{"template", &skipped.templates}})
+            if (object.attribute(marker))
+                return void(++*count);
         std::string_view type = object.attribute("type").value();
         if (type.empty())
             type = object.attribute("class").value();  // Tiled 1.9 wrote the type as class
