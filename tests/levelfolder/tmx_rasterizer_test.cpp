@@ -31,10 +31,6 @@ struct RasterCase {
     int32_t cropLeft = 0, cropTop = 0;  // where the field starts in tmxrasterizer's picture (layer offsets widen it)
     int32_t tolerance = 0;              // steps of rounding allowed per channel where opacity mixes colours
     bool flattened = true;              // false for a map that is plain once what is not drawn is left out
-    // The map tmxrasterizer draws, when it is not the map itself: Tiled 1.8 draws no tint, so the
-    // tinted layer's tileset is tinted by the test and the tint left out.
-    std::string judgedMap;
-    std::vector<std::pair<std::string, PixelImage>> judgedPictures;
 };
 
 void PrintTo(const RasterCase& c, std::ostream* os) { *os << c.name; }
@@ -96,15 +92,7 @@ TEST_P(AgainstTmxrasterizer, TheImportedLevelDrawsTiledsPicture)
     for (const auto& [name, picture] : c.pictures)
         writePngFile((maps / name).string(), picture, PngChannels::RgbaWhenNeeded);
     writeBytes(maps / (c.name + ".tmx"), c.map);
-    fs::path judged = maps / (c.name + ".tmx");
-    if (!c.judgedMap.empty()) {
-        fs::create_directory(maps / "judged");
-        for (const auto& [name, picture] : c.judgedPictures)
-            writePngFile((maps / "judged" / name).string(), picture, PngChannels::RgbaWhenNeeded);
-        judged = maps / "judged" / (c.name + ".tmx");
-        writeBytes(judged, c.judgedMap);
-    }
-    const PixelImage tiled = rasterized(judged, maps / (c.name + "-tiled.png"));
+    const PixelImage tiled = rasterized(maps / (c.name + ".tmx"), maps / (c.name + "-tiled.png"));
 
     const TmxImportOutcome imported = importTmxLevel((maps / (c.name + ".tmx")).string(), dir(), c.name, session);
     EXPECT_EQ(!imported.flattened.empty(), c.flattened);
@@ -319,37 +307,21 @@ RasterCase hiddenAndTransparentLayers()
     return c;
 }
 
-// Tiled's documented tint: each channel times the tint's, the alpha times the tint's alpha.
-PixelImage tinted(const PixelImage& picture, uint32_t tint)
-{
-    PixelImage result = picture;
-    for (uint32_t& pixel : result.pixels) {
-        uint32_t out = 0;
-        for (const int shift : {24, 16, 8, 0})
-            out |= (((pixel >> shift & 0xFF) * (tint >> shift & 0xFF) + 127) / 255) << shift;
-        pixel = out;
-    }
-    return result;
-}
-
 RasterCase tint()
 {
-    // The tinted tiles have holes but no partly transparent pixels, where Tiled's tint and its documentation agree.
+    // Partly transparent tiles too, where Tiled tints the tile as it shows over white, and a group's tint over the layer's.
     const PixelImage ground = tileSheet(2, 2, cell, cell, Look::Opaque);
-    const PixelImage leaves = tileSheet(2, 2, cell, cell, Look::Holes, 0, 0, 5);
-    const uint32_t tintColour = 0xB0FF8040u;
+    const PixelImage leaves = tileSheet(2, 2, cell, cell, Look::Soft, 0, 0, 5);
     RasterCase c = named("Tint", {{"ground.png", ground}, {"leaves.png", leaves}});
     c.tolerance = 1;
-    const auto map = [&](const std::string& layerAttributes) {
-        return tiledMap(4, 3, cell, cell,
-                        sheetTileset(1, cell, cell, "ground.png", ground.width, ground.height) +
-                            sheetTileset(5, cell, cell, "leaves.png", leaves.width, leaves.height) +
-                            tileLayer("Ground", 4, 3, gids({1, 2, 3, 4, 4, 3, 2, 1, 1, 1, 2, 2})) +
-                            tileLayer("Leaves", 4, 3, gids({5, 0, 6, 7, 8, 8, 0, 5 | H, 0, 6, 7, 0}), layerAttributes));
-    };
-    c.map = map("tintcolor=\"#b0ff8040\"");
-    c.judgedMap = map("");
-    c.judgedPictures = {{"ground.png", ground}, {"leaves.png", tinted(leaves, tintColour)}};
+    c.map = tiledMap(4, 3, cell, cell,
+                     sheetTileset(1, cell, cell, "ground.png", ground.width, ground.height) +
+                         sheetTileset(5, cell, cell, "leaves.png", leaves.width, leaves.height) +
+                         tileLayer("Ground", 4, 3, gids({1, 2, 3, 4, 4, 3, 2, 1, 1, 1, 2, 2}), "tintcolor=\"#c0e0ff\"") +
+                         "<group name=\"Autumn\" tintcolor=\"#e0ffffc0\">" +
+                         tileLayer("Leaves", 4, 3, gids({5, 0, 6, 7, 8, 8, 0, 5 | H, 0, 6, 7, 0}),
+                                   "tintcolor=\"#b0ff8040\"") +
+                         "</group>\n");
     return c;
 }
 
